@@ -1,0 +1,46 @@
+#include "calendar/exact_calendar.h"
+
+namespace stampora {
+
+namespace {
+
+int64_t FloorDivide(int64_t numerator, int64_t denominator) {
+    const int64_t quotient = numerator / denominator;
+    return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
+                                                                                    : quotient;
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = FloorDivide(year, 400);
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// 1 Farvardin 1 of the arithmetic calendar, in the proleptic Gregorian calendar.
+const int64_t PersianEpoch = DaysFromCivil(622, 3, 21);
+
+int64_t DaysBeforeJalaliYear(int64_t year) {
+    return 365 * (year - 1) + FloorDivide(8 * year + 21, 33);
+}
+
+}  // namespace
+
+std::optional<JalaliDate> GregorianToJalaliExact(int32_t month, int32_t day, int32_t year) {
+    if (month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    const int64_t daysSinceEpoch = DaysFromCivil(year, month, day) - PersianEpoch;
+    const int64_t jalaliYear = 1 + FloorDivide(33 * daysSinceEpoch + 3, 12053);
+    const int64_t dayOfYear = daysSinceEpoch - DaysBeforeJalaliYear(jalaliYear);
+    // The first six months have 31 days, the next five 30, Esfand 29 or 30.
+    const int64_t jalaliMonth = dayOfYear < 186 ? dayOfYear / 31 : (dayOfYear - 6) / 30;
+    const int64_t monthStart = jalaliMonth < 6 ? 31 * jalaliMonth : 30 * jalaliMonth + 6;
+    return JalaliDate{static_cast<int32_t>(jalaliYear), static_cast<int32_t>(jalaliMonth + 1),
+                      static_cast<int32_t>(dayOfYear - monthStart + 1)};
+}
+
+}  // namespace stampora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace stampora {
+
+enum StampItemKind : int32_t {
+    ikText = 0,
+    ikSecond = 1,
+    ikMinute = 2,
+    ikHour = 3,
+    ikDay = 4,
+    ikMonth = 5,
+    ikMonthName = 6,
+    ikYear = 7,
+};
+
+inline constexpr int32_t MaxStampItems = 32;
+
+// Only the first ItemCount entries form the template; the rest keep whatever was last
+// written there and are never read.
+struct StampTemplate {
+    int32_t ItemCount = 0;
+    std::array<StampItemKind, MaxStampItems> ItemKinds{};
+    std::array<std::u16string, MaxStampItems> ItemTexts{};
+};
+
+struct StampItem {
+    StampItemKind Kind = ikText;
+    std::u16string_view Text;  // read for ikText only
+};
+
+inline constexpr int32_t ReadyMadeTemplateCount = 5;
+extern const std::array<std::span<const StampItem>, ReadyMadeTemplateCount> ReadyMadeTemplates;
+
+// An index outside 0 to 4 changes nothing.
+void ApplyReadyMadeTemplate(StampTemplate& stampTemplate, int32_t index);
+// A full template (32 items) stays as it is.
+void AppendStampItem(StampTemplate& stampTemplate, StampItemKind kind, std::u16string_view text = {});
+void RemoveLastStampItem(StampTemplate& stampTemplate);
+void ClearStampTemplate(StampTemplate& stampTemplate);
+
+StampTemplate ReadyMadeStampTemplate(int32_t index);
+
+}  // namespace stampora

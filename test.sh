@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in Release, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+set -euo pipefail
+source "$(dirname "$0")/scripts/common.sh"
+
+install_packages
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+build_project build/release Release
+(cd "$project_root/build/release" && ctest --output-on-failure --parallel "$(nproc)")
+
+build_project build/sanitize RelWithDebInfo -DSTAMPORA_SANITIZE=ON
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$project_root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$project_root/build/sanitize" && ctest --output-on-failure --parallel "$(nproc)")
