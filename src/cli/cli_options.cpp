@@ -1,0 +1,313 @@
+#include "cli/cli_options.h"
+
+#include <QString>
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "stamping/stamp_layout.h"
+
+namespace stampora {
+
+const char* const CliHelp = R"(Usage: stampora-cli [options] PATH...
+
+Stamps each photo with the date and time it was taken, the date in the Jalali calendar.
+A PATH is a photo or a folder; a folder gives the photos of its top level whose names end
+in ".jpg" (any letter case). Sub-folders are not searched.
+
+What the stamp says:
+  --template 0-4          ready-made text (default 0):
+                            0 day, month name, year, minute:hour
+                            1 day/month/year, minute:hour
+                            2 day/month/year
+                            3 day, month name, year
+                            4 month name, year
+  --item KIND[=TEXT]      builds the text item by item instead (repeatable, up to 32);
+                          KIND is day, month, monthname, year, hour, minute, second, or
+                          text=TEXT for literal text
+  --calendar rule|exact   the program's fixed rule (default) or the exact 33-year calendar
+  --fallback SOURCE       the date of a photo without an EXIF date: modified (default),
+                          created, accessed, now, or a Jalali date YYYY/MM/DD-HH:MM
+
+Where and how it is drawn:
+  --position top|bottom   the edge the vertical margin counts from (default bottom)
+  --top-margin N          percent of the height (default 15)
+  --left-margin N         percent of the width, from the left (default 5)
+  --size-ratio N          automatic size: N percent of the width, in points (default 2)
+  --font-size PT          a fixed size in points instead of the automatic size
+  --font FAMILY           font family (default "B Zar", bold; an installed Persian face
+                          stands in for a family that is not installed)
+  --bold on|off, --italic on|off, --underline on|off, --strike-out on|off
+  --color #RRGGBB         colour (default #FF8000)
+
+Where the stamped photo goes:
+  --placement new-folder|overwrite|beside
+                          new-folder (default): OUTPUT/<photo's folder name>/<name>;
+                          overwrite: replaces the photo; beside: <name>.Marked.jpg
+  --output DIR            the output folder (default ~/Documents/Stampora)
+
+Running:
+  --dry-run               writes nothing; prints each photo's date, text and target
+  --json                  one JSON object a line instead of text
+  --jobs N                photos stamped at once (default: one per processor)
+  --help                  this text
+
+Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option.
+)";
+
+namespace {
+
+using Handler = std::function<std::optional<std::string>(const std::string&, CliOptions&)>;
+
+std::optional<std::string> Bad(const std::string& option, const std::string& value,
+                               const std::string& expected) {
+    return "bad value \"" + value + "\" for " + option + ": expected " + expected;
+}
+
+std::optional<int32_t> ParseInRange(const std::string& text, int32_t low, int32_t high) {
+    const auto value = ParseInteger(text);
+    return value && *value >= low && *value <= high ? value : std::nullopt;
+}
+
+Handler IntegerText(std::string StampSettings::*field, const char* option) {
+    return [field, option](const std::string& value, CliOptions& options) -> std::optional<std::string> {
+        if (!ParseInteger(value)) {
+            return Bad(option, value, "a whole number");
+        }
+        options.Settings.*field = value;
+        return std::nullopt;
+    };
+}
+
+Handler OnOff(bool StampSettings::*field, const char* option) {
+    return [field, option](const std::string& value, CliOptions& options) -> std::optional<std::string> {
+        if (value != "on" && value != "off") {
+            return Bad(option, value, "on or off");
+        }
+        options.Settings.*field = value == "on";
+        return std::nullopt;
+    };
+}
+
+std::optional<std::string> SetTemplate(const std::string& value, CliOptions& options) {
+    const auto index = ParseInRange(value, 0, ReadyMadeTemplateCount - 1);
+    if (!index) {
+        return Bad("--template", value, "0 to 4");
+    }
+    ApplyReadyMadeTemplate(options.Settings.Template, *index);
+    return std::nullopt;
+}
+
+std::optional<std::string> AddItem(const std::string& value, CliOptions& options) {
+    static const std::map<std::string, StampItemKind, std::less<>> kinds = {
+        {"day", ikDay},   {"month", ikMonth},   {"monthname", ikMonthName}, {"year", ikYear},
+        {"hour", ikHour}, {"minute", ikMinute}, {"second", ikSecond},       {"text", ikText}};
+    const auto equals = value.find('=');
+    const std::string name = value.substr(0, equals);
+    const auto kind = kinds.find(name);
+    if (kind == kinds.end() || (equals != std::string::npos) != (kind->second == ikText)) {
+        return Bad("--item", value,
+                   "day, month, monthname, year, hour, minute, second or text=TEXT");
+    }
+    if (options.Settings.Template.ItemCount >= MaxStampItems) {
+        return std::string("a stamp holds at most 32 items");
+    }
+    const std::string text = equals == std::string::npos ? "" : value.substr(equals + 1);
+    AppendStampItem(options.Settings.Template, kind->second,
+                    QString::fromStdString(text).toStdU16String());
+    return std::nullopt;
+}
+
+std::optional<std::string> SetPosition(const std::string& value, CliOptions& options) {
+    if (value != "top" && value != "bottom") {
+        return Bad("--position", value, "top or bottom");
+    }
+    options.Settings.Edge = value == "top" ? VerticalEdge::Top : VerticalEdge::Bottom;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetFontSize(const std::string& value, CliOptions& options) {
+    const auto points = ParseInRange(value, 1, 10000);
+    if (!points) {
+        return Bad("--font-size", value, "a size in points from 1 to 10000");
+    }
+    options.Settings.AutoSize = false;
+    options.Settings.SizeInPoints = true;
+    options.Settings.FontSize = *points;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetColor(const std::string& value, CliOptions& options) {
+    uint32_t rgb = 0;
+    const char* digits = value.data() + 1;
+    const char* end = value.data() + value.size();
+    if (value.size() != 7 || value[0] != '#' ||
+        std::from_chars(digits, end, rgb, 16).ptr != end) {
+        return Bad("--color", value, "#RRGGBB");
+    }
+    options.Settings.ColorRgb = rgb;
+    return std::nullopt;
+}
+
+// YYYY/MM/DD-HH:MM, a Jalali date, in the ranges the wizard's fields allow.
+std::optional<TypedJalaliDate> ParseTypedDate(const std::string& text) {
+    if (text.size() < 15 || text[4] != '/' || text[7] != '/' || text[10] != '-' ||
+        text[13] != ':') {
+        return std::nullopt;
+    }
+    const auto year = ParseInRange(text.substr(0, 4), 1, 9999);
+    const auto month = ParseInRange(text.substr(5, 2), 1, 12);
+    const auto day = ParseInRange(text.substr(8, 2), 1, 31);
+    const auto hour = ParseInRange(text.substr(11, 2), 0, 23);
+    const auto minute = ParseInRange(text.substr(14), 0, 59);
+    if (!year || !month || !day || !hour || !minute) {
+        return std::nullopt;
+    }
+    return TypedJalaliDate{*year, *month, *day, *hour, *minute};
+}
+
+std::optional<std::string> SetFallback(const std::string& value, CliOptions& options) {
+    static const std::map<std::string, FallbackSource, std::less<>> sources = {
+        {"modified", FallbackSource::LastWriteTime},
+        {"created", FallbackSource::CreationTime},
+        {"accessed", FallbackSource::LastAccessTime},
+        {"now", FallbackSource::CurrentTime}};
+    if (const auto source = sources.find(value); source != sources.end()) {
+        options.Settings.Fallback = source->second;
+        return std::nullopt;
+    }
+    const auto typed = ParseTypedDate(value);
+    if (!typed) {
+        return Bad("--fallback", value, "modified, created, accessed, now or YYYY/MM/DD-HH:MM");
+    }
+    options.Settings.Fallback = FallbackSource::TypedDate;
+    options.Settings.TypedDate = *typed;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetPlacement(const std::string& value, CliOptions& options) {
+    static const std::map<std::string, Placement, std::less<>> placements = {
+        {"new-folder", Placement::InNewPath},
+        {"overwrite", Placement::OverWrite},
+        {"beside", Placement::NearOrig}};
+    const auto placement = placements.find(value);
+    if (placement == placements.end()) {
+        return Bad("--placement", value, "new-folder, overwrite or beside");
+    }
+    options.Settings.Where = placement->second;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetCalendar(const std::string& value, CliOptions& options) {
+    if (value != "rule" && value != "exact") {
+        return Bad("--calendar", value, "rule or exact");
+    }
+    options.Settings.Calendar = value == "exact" ? CalendarChoice::Exact : CalendarChoice::Rule;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetJobs(const std::string& value, CliOptions& options) {
+    const auto jobs = ParseInRange(value, 1, 256);
+    if (!jobs) {
+        return Bad("--jobs", value, "a number from 1 to 256");
+    }
+    options.Jobs = *jobs;
+    return std::nullopt;
+}
+
+const std::map<std::string, Handler, std::less<>>& ValueOptions() {
+    static const std::map<std::string, Handler, std::less<>> options = {
+        {"--template", SetTemplate},
+        {"--item", AddItem},
+        {"--position", SetPosition},
+        {"--top-margin", IntegerText(&StampSettings::FromTopMarg, "--top-margin")},
+        {"--left-margin", IntegerText(&StampSettings::FromLeftMarg, "--left-margin")},
+        {"--size-ratio", IntegerText(&StampSettings::AutoSizeAmount, "--size-ratio")},
+        {"--font", [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             o.Settings.FontFamily = v;
+             return std::nullopt;
+         }},
+        {"--font-size", SetFontSize},
+        {"--bold", OnOff(&StampSettings::Bold, "--bold")},
+        {"--italic", OnOff(&StampSettings::Italic, "--italic")},
+        {"--underline", OnOff(&StampSettings::Underline, "--underline")},
+        {"--strike-out", OnOff(&StampSettings::StrikeOut, "--strike-out")},
+        {"--color", SetColor},
+        {"--fallback", SetFallback},
+        {"--placement", SetPlacement},
+        {"--output", [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             o.Settings.OutputFolder = v;
+             return std::nullopt;
+         }},
+        {"--calendar", SetCalendar},
+        {"--jobs", SetJobs},
+    };
+    return options;
+}
+
+const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
+    static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
+        {"--dry-run", &CliOptions::DryRun}, {"--json", &CliOptions::Json},
+        {"--help", &CliOptions::Help},      {"-h", &CliOptions::Help}};
+    return flags;
+}
+
+}  // namespace
+
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& defaultOutputFolder) {
+    CliOptions options;
+    options.Settings.OutputFolder = defaultOutputFolder;
+    bool customItems = false;
+    bool readyMade = false;
+    bool onlyPaths = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (onlyPaths || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.Paths.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyPaths = true;
+            continue;
+        }
+        if (const auto flag = FlagOptions().find(argument); flag != FlagOptions().end()) {
+            options.*(flag->second) = true;
+            continue;
+        }
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const auto handler = ValueOptions().find(name);
+        if (handler == ValueOptions().end()) {
+            return Error{"unknown option " + name + " (see --help)"};
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return Error{name + " needs a value (see --help)"};
+        }
+        if (name == "--item" && !customItems) {
+            customItems = true;
+            ClearStampTemplate(options.Settings.Template);
+        }
+        readyMade = readyMade || name == "--template";
+        if (auto problem = handler->second(value, options)) {
+            return Error{*problem};
+        }
+    }
+    if (customItems && readyMade) {
+        return Error{"--template and --item cannot be used together"};
+    }
+    if (options.Paths.empty() && !options.Help) {
+        return Error{"no photo or folder given (see --help)"};
+    }
+    return options;
+}
+
+}  // namespace stampora

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "stamping/result.h"
+#include "stamping/stamp_settings.h"
+
+namespace stampora {
+
+struct CliOptions {
+    StampSettings Settings;
+    std::vector<std::filesystem::path> Paths;
+    bool DryRun = false;
+    bool Json = false;
+    bool Help = false;
+    int Jobs = 0;  // 0: one per processor
+};
+
+// Every option of the command line; a bad one gives a message that says what is wrong.
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& defaultOutputFolder);
+
+extern const char* const CliHelp;
+
+}  // namespace stampora

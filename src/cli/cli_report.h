@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "stamping/process_photo.h"
+
+namespace stampora {
+
+// One photo's line: a JSON object, or text for a person.
+std::string DescribeAsJson(const PhotoOutcome& outcome);
+std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun);
+
+// A bar that redraws itself on one terminal line.
+class ProgressBar {
+public:
+    ProgressBar(std::FILE* terminal, size_t total);
+    void Show(size_t done);
+    void Clear();
+
+private:
+    std::FILE* terminal_;
+    size_t total_;
+};
+
+}  // namespace stampora

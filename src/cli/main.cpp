@@ -1,0 +1,28 @@
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "batch/default_output_folder.h"
+#include "cli/cli_options.h"
+#include "cli/cli_run.h"
+
+int main(int argc, char* argv[]) {
+    // Drawing text needs Qt's fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
+    if (!options) {
+        std::fprintf(stderr, "stampora-cli: %s\n", options.ErrorMessage().c_str());
+        return 2;
+    }
+    if (options->Help) {
+        std::fputs(stampora::CliHelp, stdout);
+        return 0;
+    }
+    return stampora::RunCli(*options);
+}

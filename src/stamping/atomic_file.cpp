@@ -1,0 +1,133 @@
+#include "stamping/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+
+namespace stampora {
+
+namespace {
+
+std::string Reason(int error) {
+    return error == ENOSPC ? std::string("the disk is full") : std::strerror(error);
+}
+
+Error Failure(const std::string& what, const std::filesystem::path& path, int error) {
+    return Error{what + " " + path.string() + ": " + Reason(error)};
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// A name no other writer picks: hidden, in the target's folder, so that rename stays atomic.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
+    static std::atomic<uint64_t> counter{0};
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
+                               std::to_string(random() % 1000000007);
+    return target.parent_path() / ("." + target.filename().string() + ".stampora-" + suffix + ".tmp");
+}
+
+// The existing target's permissions carry over; a new file gets the usual 0666 less the umask.
+void KeepPermissions(int fd, const std::filesystem::path& target) {
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0) {
+        fchmod(fd, existing.st_mode & 07777);
+    }
+}
+
+// An unnamed file in the folder: killed before it is linked, it vanishes by itself.
+std::optional<Error> LinkUnnamedFile(int fd, const std::filesystem::path& temporary) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return Failure("cannot write", temporary.parent_path(), errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> WriteData(int fd, const std::filesystem::path& target,
+                               std::span<const uint8_t> bytes) {
+    if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
+        return Failure("cannot write", target, errno);
+    }
+    KeepPermissions(fd, target);
+    return std::nullopt;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
+        fsync(fd.Get());
+    }
+}
+
+}  // namespace
+
+std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
+                                         std::span<const uint8_t> bytes) {
+    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const auto temporary = TemporaryNameFor(target);
+
+    FileDescriptor unnamed(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    const bool named = unnamed.Get() < 0;  // file systems without unnamed files
+    FileDescriptor fd(named ? open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666)
+                            : unnamed.Release());
+    if (fd.Get() < 0) {
+        return Failure("cannot write into", folder, errno);
+    }
+    if (auto error = WriteData(fd.Get(), target, bytes)) {
+        if (named) {
+            unlink(temporary.c_str());
+        }
+        return error;
+    }
+    if (!named) {
+        if (auto error = LinkUnnamedFile(fd.Get(), temporary)) {
+            return error;
+        }
+    }
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return Failure("cannot write", target, error);
+    }
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
+}  // namespace stampora

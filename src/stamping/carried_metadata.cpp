@@ -1,0 +1,166 @@
+#include "stamping/carried_metadata.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace stampora {
+
+namespace {
+
+bool StartsWith(const std::vector<uint8_t>& data, std::string_view prefix) {
+    return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
+}
+
+constexpr std::string_view AdobeSignature{"Adobe"};
+constexpr std::string_view IccSignature{"ICC_PROFILE\0", 12};
+constexpr std::string_view MpfSignature{"MPF\0", 4};
+constexpr uint16_t MpEntryTag = 0xB002;
+constexpr size_t MpEntrySize = 16;
+
+// Offset of the MPF header (the byte order mark after "MPF\0") in a JPEG file, found by walking
+// the segments before the first scan.
+std::optional<size_t> FindMpfHeader(std::span<const uint8_t> file) {
+    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) {
+        return std::nullopt;
+    }
+    size_t pos = 2;
+    while (pos + 4 <= file.size() && file[pos] == 0xFF) {
+        const uint8_t marker = file[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;  // fill byte
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) {
+            break;
+        }
+        const size_t length = (size_t{file[pos + 2]} << 8) | file[pos + 3];
+        if (length < 2 || pos + 2 + length > file.size()) {
+            break;
+        }
+        const size_t payload = pos + 4;
+        if (marker == 0xE2 && length >= 2 + MpfSignature.size() + 8 &&
+            std::memcmp(&file[payload], MpfSignature.data(), MpfSignature.size()) == 0) {
+            return payload + MpfSignature.size();
+        }
+        pos += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// Reads and writes the MPF index's numbers in its own byte order.
+class MpfIndex {
+public:
+    MpfIndex(uint8_t* header, size_t size) : header_(header), size_(size) {
+        bigEndian_ = size >= 8 && header[0] == 'M' && header[1] == 'M';
+    }
+
+    bool Has(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
+
+    uint32_t Read(size_t offset, int bytes) const {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const int index = bigEndian_ ? i : bytes - 1 - i;
+            value = (value << 8) | header_[offset + static_cast<size_t>(index)];
+        }
+        return value;
+    }
+
+    void Write(size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            const int index = bigEndian_ ? 3 - i : i;
+            header_[offset + static_cast<size_t>(index)] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    }
+
+    // Offset and count of the MP entries, each 16 bytes, from the index IFD.
+    std::optional<std::pair<size_t, size_t>> Entries() const {
+        if (!Has(0, 8)) {
+            return std::nullopt;
+        }
+        const size_t ifd = Read(4, 4);
+        if (!Has(ifd, 2)) {
+            return std::nullopt;
+        }
+        const size_t count = Read(ifd, 2);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t field = ifd + 2 + 12 * i;
+            if (!Has(field, 12)) {
+                return std::nullopt;
+            }
+            if (Read(field, 2) == MpEntryTag) {
+                const size_t entries = Read(field + 8, 4);
+                const size_t number = Read(field + 4, 4) / MpEntrySize;
+                if (!Has(entries, number * MpEntrySize)) {
+                    return std::nullopt;
+                }
+                return std::pair{entries, number};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    uint8_t* header_;
+    size_t size_;
+    bool bigEndian_ = false;
+};
+
+}  // namespace
+
+std::vector<JpegSegment> SegmentsToCarry(const DecodedPhoto& photo) {
+    std::vector<JpegSegment> carried;
+    carried.reserve(photo.Segments.size());
+    for (const auto& segment : photo.Segments) {
+        const bool adobe = segment.Marker == 0xEE && StartsWith(segment.Data, AdobeSignature);
+        const bool staleProfile =
+            photo.SourceWasCmyk && segment.Marker == 0xE2 && StartsWith(segment.Data, IccSignature);
+        if (!adobe && !staleProfile) {
+            carried.push_back(segment);
+        }
+    }
+    return carried;
+}
+
+void CarryMpfImages(std::span<const uint8_t> source, std::vector<uint8_t>& output) {
+    const auto sourceHeader = FindMpfHeader(source);
+    const auto outputHeader = FindMpfHeader(output);
+    if (!sourceHeader || !outputHeader) {
+        return;
+    }
+    // The index lies inside its segment, which reaches at most 64 KB past the header.
+    const size_t indexSize = std::min<size_t>(output.size() - *outputHeader, 0xFFFF);
+    const auto entries = MpfIndex(output.data() + *outputHeader, indexSize).Entries();
+    if (!entries) {
+        return;
+    }
+    const auto [first, count] = *entries;
+    // Room for the images up front: appending must not move the index being rewritten.
+    output.reserve(output.size() + source.size());
+    MpfIndex index(output.data() + *outputHeader, indexSize);
+
+    const size_t primarySize = output.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = first + i * MpEntrySize;
+        const size_t size = index.Read(entry + 4, 4);
+        const size_t offset = index.Read(entry + 8, 4);
+        if (offset == 0) {
+            index.Write(entry + 4, static_cast<uint32_t>(primarySize));  // the stamped image
+            continue;
+        }
+        const size_t start = *sourceHeader + offset;
+        const bool fits = start <= source.size() && size <= source.size() - start &&
+                          size <= output.capacity() - output.size();
+        if (!fits) {
+            index.Write(entry + 4, 0);  // points outside the source: nothing to carry
+            index.Write(entry + 8, 0);
+            continue;
+        }
+        index.Write(entry + 8, static_cast<uint32_t>(output.size() - *outputHeader));
+        output.insert(output.end(), source.begin() + static_cast<std::ptrdiff_t>(start),
+                      source.begin() + static_cast<std::ptrdiff_t>(start + size));
+    }
+}
+
+}  // namespace stampora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "stamping/exif_date_time.h"
+
+namespace stampora {
+
+// A file's three times in seconds since the epoch (UTC), read in one call before the file's
+// content is read, so that reading the photo does not move its last-access time.
+struct FileTimes {
+    std::optional<int64_t> LastWrite;
+    std::optional<int64_t> Creation;  // the birth time where kept, else the last status change
+    std::optional<int64_t> LastAccess;
+};
+
+FileTimes ReadFileTimes(const std::filesystem::path& path);
+
+// Local time with the time-zone rules in force on that date.
+std::optional<GregorianDateTime> ToLocalTime(int64_t utcSeconds);
+
+GregorianDateTime LocalNow();
+
+}  // namespace stampora

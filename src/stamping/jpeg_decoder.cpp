@@ -1,0 +1,135 @@
+#include "stamping/jpeg_decoder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stamping/jpeg_errors.h"
+
+namespace stampora {
+
+namespace {
+
+constexpr int CommentMarker = JPEG_COM;
+// Far above any camera's photo; a damaged header can claim 65535 x 65535.
+constexpr uint64_t MaxPixels = uint64_t{1} << 29;
+
+struct DecompressDeleter {
+    void operator()(jpeg_decompress_struct* info) const { jpeg_destroy_decompress(info); }
+};
+
+void KeepAllSegments(jpeg_decompress_struct& info) {
+    for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
+        jpeg_save_markers(&info, marker, 0xFFFF);
+    }
+    jpeg_save_markers(&info, CommentMarker, 0xFFFF);
+}
+
+void CopySegments(const jpeg_decompress_struct& info, std::vector<JpegSegment>& segments) {
+    segments.clear();
+    for (auto* marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        segments.push_back({marker->marker,
+                            std::vector<uint8_t>(marker->data, marker->data + marker->data_length)});
+    }
+}
+
+J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE source) {
+    switch (source) {
+        case JCS_GRAYSCALE: return JCS_GRAYSCALE;
+        case JCS_CMYK:
+        case JCS_YCCK: return JCS_CMYK;
+        default: return JCS_RGB;
+    }
+}
+
+// Adobe writes CMYK inverted (0 is full ink); others write 255 for full ink.
+void CmykRowToRgb(const uint8_t* cmyk, uint8_t* rgb, int32_t width, bool inverted) {
+    for (int32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+        for (int c = 0; c < 3; ++c) {
+            const int ink = inverted ? cmyk[c] : 255 - cmyk[c];
+            rgb[c] = static_cast<uint8_t>((ink * k + 127) / 255);
+        }
+    }
+}
+
+void ReadDirect(jpeg_decompress_struct& info, DecodedPhoto& photo) {
+    std::vector<JSAMPROW> rows(info.output_height);
+    for (JDIMENSION y = 0; y < info.output_height; ++y) {
+        rows[y] = photo.Row(static_cast<int32_t>(y));
+    }
+    while (info.output_scanline < info.output_height) {
+        jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                            info.output_height - info.output_scanline);
+    }
+}
+
+void ReadCmyk(jpeg_decompress_struct& info, DecodedPhoto& photo) {
+    std::vector<uint8_t> cmyk(static_cast<size_t>(info.output_width) * 4);
+    JSAMPROW row = cmyk.data();
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        const auto y = static_cast<int32_t>(info.output_scanline);
+        jpeg_read_scanlines(&info, &row, 1);
+        CmykRowToRgb(cmyk.data(), photo.Row(y), photo.Width, inverted);
+    }
+}
+
+void ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
+    info.out_color_space = OutputColorSpace(info.jpeg_color_space);
+    info.dct_method = JDCT_ISLOW;
+    info.do_block_smoothing = TRUE;
+    info.do_fancy_upsampling = TRUE;
+    jpeg_calc_output_dimensions(&info);
+    if (uint64_t{info.output_width} * info.output_height > MaxPixels) {
+        throw JpegError("the photo claims " + std::to_string(info.output_width) + " x " +
+                        std::to_string(info.output_height) + " pixels, more than can be stamped");
+    }
+    jpeg_start_decompress(&info);
+
+    photo.Width = static_cast<int32_t>(info.output_width);
+    photo.Height = static_cast<int32_t>(info.output_height);
+    photo.SourceWasCmyk = info.out_color_space == JCS_CMYK;
+    photo.Layout = info.out_color_space == JCS_GRAYSCALE ? PixelLayout::Grey : PixelLayout::Rgb;
+    photo.Stride = (static_cast<size_t>(photo.Width) * photo.BytesPerPixel() + 3) / 4 * 4;
+    photo.Pixels.Reserve(photo.Stride * static_cast<size_t>(photo.Height));
+
+    if (photo.SourceWasCmyk) {
+        ReadCmyk(info, photo);
+    } else {
+        ReadDirect(info, photo);
+    }
+    jpeg_finish_decompress(&info);
+}
+
+}  // namespace
+
+std::optional<Error> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent,
+                                DecodedPhoto& photo) {
+    JpegErrorHandler errors;
+    jpeg_decompress_struct info{};
+    InstallJpegErrorHandler(info, errors);
+    photo.Warnings.clear();
+    photo.Segments.clear();
+    try {
+        jpeg_create_decompress(&info);
+        std::unique_ptr<jpeg_decompress_struct, DecompressDeleter> owner(&info);
+        jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+        KeepAllSegments(info);
+        jpeg_read_header(&info, TRUE);
+        CopySegments(info, photo.Segments);
+        photo.Width = static_cast<int32_t>(info.image_width);
+        photo.Height = static_cast<int32_t>(info.image_height);
+        if (extent == DecodeExtent::FullImage) {
+            ReadPixels(info, photo);
+        }
+    } catch (const JpegError& error) {
+        return Error{error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{"not enough memory to decode the photo"};
+    }
+    photo.Warnings = std::move(errors.Warnings);
+    return std::nullopt;
+}
+
+}  // namespace stampora

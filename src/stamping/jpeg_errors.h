@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdio>  // jpeglib.h needs it first
+
+#include <jpeglib.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace stampora {
+
+// libjpeg's own error handler ends the process; this one throws instead, so that a bad photo
+// is a failure of that photo alone, and it keeps warnings for the caller to report.
+struct JpegErrorHandler {
+    jpeg_error_mgr Manager{};
+    std::vector<std::string> Warnings;
+};
+
+class JpegError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+jpeg_error_mgr* PrepareJpegErrorManager(JpegErrorHandler& handler);
+
+// Call before jpeg_create_*; the handler must outlive the libjpeg object.
+template <typename JpegObject>
+void InstallJpegErrorHandler(JpegObject& object, JpegErrorHandler& handler) {
+    object.err = PrepareJpegErrorManager(handler);
+    object.client_data = &handler;
+}
+
+}  // namespace stampora

@@ -1,0 +1,25 @@
+#include "stamping/output_target.h"
+
+namespace stampora {
+
+NewPathTarget DeriveNewPathTarget(const std::filesystem::path& outputFolder,
+                                  const std::filesystem::path& source) {
+    const auto parentName = source.parent_path().filename();
+    const auto folder = parentName.empty() ? outputFolder : outputFolder / parentName;
+    return {folder, folder / source.filename()};
+}
+
+std::filesystem::path OutputPathFor(const std::filesystem::path& source,
+                                    const StampSettings& settings) {
+    switch (settings.Where) {
+        case Placement::InNewPath:
+            return DeriveNewPathTarget(settings.OutputFolder, source).OutputPath;
+        case Placement::OverWrite: return source;
+        case Placement::NearOrig: break;
+    }
+    auto beside = source;
+    beside += ".Marked.jpg";
+    return beside;
+}
+
+}  // namespace stampora

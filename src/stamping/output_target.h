@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "stamping/stamp_settings.h"
+
+namespace stampora {
+
+struct NewPathTarget {
+    std::filesystem::path FolderToCreate;
+    std::filesystem::path OutputPath;
+};
+
+// OutputFolder/<name of the photo's folder>/<file name>; a photo in the root folder, which has
+// no folder name, goes straight into OutputFolder. The source path is absolute.
+NewPathTarget DeriveNewPathTarget(const std::filesystem::path& outputFolder,
+                                  const std::filesystem::path& source);
+
+// Where the stamped photo of an absolute source path goes under the chosen placement.
+std::filesystem::path OutputPathFor(const std::filesystem::path& source,
+                                    const StampSettings& settings);
+
+}  // namespace stampora

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "stamping/result.h"
+
+namespace stampora {
+
+// Reads the whole file into the vector, whose memory is reused from photo to photo.
+std::optional<Error> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+
+}  // namespace stampora

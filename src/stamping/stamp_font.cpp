@@ -1,0 +1,49 @@
+#include "stamping/stamp_font.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace stampora {
+
+namespace {
+
+// Free faces with Persian letters, from the packages the setup installs.
+const QStringList PersianFaces = {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Amiri"),
+                                  QStringLiteral("Nazli"), QStringLiteral("Noto Sans Arabic"),
+                                  QStringLiteral("DejaVu Sans")};
+
+bool IsInstalled(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+QStringList FamiliesFor(const QString& requested) {
+    QStringList families;
+    if (IsInstalled(requested)) {
+        families << requested;
+    }
+    for (const auto& face : PersianFaces) {
+        if (!families.contains(face, Qt::CaseInsensitive) &&
+            QFontDatabase::writingSystems(face).contains(QFontDatabase::Arabic)) {
+            families << face;
+        }
+    }
+    return families.isEmpty() ? QStringList{requested} : families;
+}
+
+}  // namespace
+
+StampFont PrepareStampFont(const StampSettings& settings) {
+    QFont font;
+    font.setFamilies(FamiliesFor(QString::fromStdString(settings.FontFamily)));
+    font.setBold(settings.Bold);
+    font.setItalic(settings.Italic);
+    font.setUnderline(settings.Underline);
+    font.setStrikeOut(settings.StrikeOut);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const QColor color(static_cast<int>((settings.ColorRgb >> 16) & 0xFF),
+                       static_cast<int>((settings.ColorRgb >> 8) & 0xFF),
+                       static_cast<int>(settings.ColorRgb & 0xFF));
+    return {font, color};
+}
+
+}  // namespace stampora

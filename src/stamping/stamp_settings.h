@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "calendar/stamp_template.h"
+#include "calendar/stamp_text.h"
+
+namespace stampora {
+
+enum class VerticalEdge { Bottom, Top };
+
+// Where the date of a photo without an EXIF date comes from.
+enum class FallbackSource { LastWriteTime, CreationTime, LastAccessTime, CurrentTime, TypedDate };
+
+enum class Placement { InNewPath, OverWrite, NearOrig };
+
+// The fixed arithmetic rule is the default; the exact calendar follows the 33-year cycle.
+enum class CalendarChoice { Rule, Exact };
+
+struct TypedJalaliDate {
+    int32_t Year = 1393;
+    int32_t Month = 1;
+    int32_t Day = 1;
+    int32_t Hour = 0;
+    int32_t Minute = 0;
+};
+
+// Every setting of a run, filled once when the run starts. The defaults are the wizard's.
+struct StampSettings {
+    std::string FontFamily = "B Zar";
+    bool Bold = true;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    // The font's own size, used when AutoSize is off: pixels, or points when SizeInPoints.
+    int32_t FontSize = 11;
+    bool SizeInPoints = false;
+    uint32_t ColorRgb = 0xFF8000;  // 0xRRGGBB
+    bool AutoSize = true;
+    std::string AutoSizeAmount = "2";
+
+    VerticalEdge Edge = VerticalEdge::Bottom;
+    std::string FromTopMarg = "15";
+    std::string FromLeftMarg = "5";
+    StampTemplate Template = ReadyMadeStampTemplate(0);
+    FallbackSource Fallback = FallbackSource::LastWriteTime;
+    TypedJalaliDate TypedDate;
+    CalendarChoice Calendar = CalendarChoice::Rule;
+
+    Placement Where = Placement::InNewPath;
+    std::filesystem::path OutputFolder;
+};
+
+}  // namespace stampora
