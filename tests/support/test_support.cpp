@@ -1,0 +1,134 @@
+#include "support/test_support.h"
+
+#include <cstdio>  // jpeglib.h needs it first
+
+#include <jpeglib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace stampora::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "stampora-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code error;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(path_, error);
+}
+
+fs::path SharedPhotosFolder() {
+    const char* folder = std::getenv("STAMPORA_PHOTOS");
+    return folder != nullptr ? fs::path(folder) : fs::path("../shared/photos");
+}
+
+fs::path SharedPhoto(const std::string& relative) {
+    return SharedPhotosFolder() / relative;
+}
+
+void WriteFlatJpeg(const fs::path& path, int width, int height, SyntheticKind kind, uint32_t rgb) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    const bool cmyk = kind == SyntheticKind::Cmyk || kind == SyntheticKind::AdobeCmyk;
+    info.input_components = kind == SyntheticKind::Grey ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = kind == SyntheticKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    info.write_Adobe_marker = kind == SyntheticKind::AdobeCmyk ? TRUE : FALSE;
+    jpeg_start_compress(&info, TRUE);
+
+    const std::array<uint8_t, 3> colour = {static_cast<uint8_t>(rgb >> 16),
+                                           static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+    std::vector<uint8_t> row(static_cast<size_t>(width) * static_cast<size_t>(info.input_components));
+    for (int x = 0; x < width; ++x) {
+        uint8_t* pixel = &row[static_cast<size_t>(x * info.input_components)];
+        if (kind == SyntheticKind::Grey) {
+            pixel[0] = colour[0];
+        } else if (cmyk) {
+            // Ink = 255 - colour, no black; Adobe files store ink inverted.
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t ink = static_cast<uint8_t>(255 - colour[static_cast<size_t>(c)]);
+                pixel[c] = kind == SyntheticKind::AdobeCmyk ? static_cast<uint8_t>(255 - ink) : ink;
+            }
+            pixel[3] = kind == SyntheticKind::AdobeCmyk ? 255 : 0;
+        } else {
+            std::copy(colour.begin(), colour.end(), pixel);
+        }
+    }
+    JSAMPROW rowPointer = row.data();
+    while (info.next_scanline < info.image_height) {
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        result.Output.append(buffer.data(), got);
+    }
+    const int status = pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ShellQuote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> ListFiles(const fs::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) {
+            files.push_back(fs::relative(entry.path(), folder).string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace stampora::testing

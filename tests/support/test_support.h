@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stampora::testing {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A photo of the shared collection, by its path in the MANIFEST.
+std::filesystem::path SharedPhoto(const std::string& relative);
+std::filesystem::path SharedPhotosFolder();
+
+enum class SyntheticKind { Rgb, Grey, Cmyk, AdobeCmyk };
+
+// Writes a JPEG of one flat colour (0xRRGGBB; for CMYK the ink values come from it) with libjpeg.
+void WriteFlatJpeg(const std::filesystem::path& path, int width, int height, SyntheticKind kind,
+                   uint32_t rgb = 0x808080);
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// Runs a shell command; gives what it printed on standard output, and its exit status.
+struct CommandResult {
+    std::string Output;
+    int ExitCode = -1;
+};
+CommandResult RunCommand(const std::string& command);
+
+// Single-quoted for the shell.
+std::string ShellQuote(const std::string& text);
+
+// Every file under a folder, recursively, as paths relative to it.
+std::vector<std::string> ListFiles(const std::filesystem::path& folder);
+
+}  // namespace stampora::testing
