@@ -1,0 +1,292 @@
+#include "cli/cli_options.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calendar/stamp_text.h"
+
+namespace stampora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path DefaultOutput = "/home/someone/Documents/Stampora";
+
+Result<CliOptions> Parse(const std::vector<std::string>& arguments) {
+    return ParseCliOptions(arguments, DefaultOutput);
+}
+
+std::string Joined(const std::vector<std::string>& arguments) {
+    std::string out;
+    for (const auto& argument : arguments) {
+        out += (out.empty() ? "" : " ") + argument;
+    }
+    return out;
+}
+
+// The template shown through the text it gives for 27 Farvardin 1387, 13:11:23.
+std::string StampTextOf(const StampTemplate& stampTemplate) {
+    const auto text = ComposeStampText(stampTemplate, {1387, 1, 27, 13, 11, 23});
+    return QString::fromStdU16String(text).toStdString();
+}
+
+// Every field on its own line, so that a failed comparison shows which one differs.
+std::string Describe(const CliOptions& options) {
+    const StampSettings& s = options.Settings;
+    std::ostringstream out;
+    out << "font " << s.FontFamily << " bold " << s.Bold << " italic " << s.Italic
+        << " underline " << s.Underline << " strike-out " << s.StrikeOut << "\n"
+        << "auto size " << s.AutoSize << " ratio " << s.AutoSizeAmount << " font size "
+        << s.FontSize << " in points " << s.SizeInPoints << "\n"
+        << "colour " << std::hex << s.ColorRgb << std::dec << "\n"
+        << "edge " << static_cast<int>(s.Edge) << " top " << s.FromTopMarg << " left "
+        << s.FromLeftMarg << "\n"
+        << "text [" << StampTextOf(s.Template) << "]\n"
+        << "fallback " << static_cast<int>(s.Fallback) << " typed " << s.TypedDate.Year << "/"
+        << s.TypedDate.Month << "/" << s.TypedDate.Day << "-" << s.TypedDate.Hour << ":"
+        << s.TypedDate.Minute << "\n"
+        << "calendar " << static_cast<int>(s.Calendar) << "\n"
+        << "placement " << static_cast<int>(s.Where) << " output " << s.OutputFolder << "\n"
+        << "dry-run " << options.DryRun << " json " << options.Json << " help " << options.Help
+        << " jobs " << options.Jobs << "\n"
+        << "paths";
+    for (const auto& path : options.Paths) {
+        out << " [" << path.string() << "]";
+    }
+    return out.str();
+}
+
+TEST(ParseCliOptions, APathAloneGivesTheWizardDefaults) {
+    const auto parsed = Parse({"photo.jpg"});
+    ASSERT_TRUE(parsed) << parsed.ErrorMessage();
+    CliOptions expected;
+    expected.Settings.OutputFolder = DefaultOutput;
+    expected.Paths = {"photo.jpg"};
+    EXPECT_EQ(Describe(*parsed), Describe(expected));
+}
+
+TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
+    struct Case {
+        std::vector<std::string> arguments;  // a path "a.jpg" follows them
+        std::function<void(CliOptions&)> expectedChange;
+    };
+    const Case cases[] = {
+        {{"--position", "top"}, [](auto& o) { o.Settings.Edge = VerticalEdge::Top; }},
+        {{"--position", "bottom"}, [](auto& o) { o.Settings.Edge = VerticalEdge::Bottom; }},
+        {{"--top-margin", "80"}, [](auto& o) { o.Settings.FromTopMarg = "80"; }},
+        // The layout takes any whole number; a margin below zero is its business.
+        {{"--left-margin", "-3"}, [](auto& o) { o.Settings.FromLeftMarg = "-3"; }},
+        {{"--size-ratio", "4"}, [](auto& o) { o.Settings.AutoSizeAmount = "4"; }},
+        {{"--font", "Vazirmatn Light"}, [](auto& o) { o.Settings.FontFamily = "Vazirmatn Light"; }},
+        {{"--font-size", "36"},
+         [](auto& o) {
+             o.Settings.AutoSize = false;
+             o.Settings.SizeInPoints = true;
+             o.Settings.FontSize = 36;
+         }},
+        {{"--bold", "off", "--italic", "on", "--underline", "on", "--strike-out", "on"},
+         [](auto& o) {
+             o.Settings.Bold = false;
+             o.Settings.Italic = true;
+             o.Settings.Underline = true;
+             o.Settings.StrikeOut = true;
+         }},
+        {{"--color", "#1a2B3c"}, [](auto& o) { o.Settings.ColorRgb = 0x1A2B3C; }},
+        {{"--color", "#000000"}, [](auto& o) { o.Settings.ColorRgb = 0; }},
+        {{"--fallback", "modified"},
+         [](auto& o) { o.Settings.Fallback = FallbackSource::LastWriteTime; }},
+        {{"--fallback", "created"}, [](auto& o) { o.Settings.Fallback = FallbackSource::CreationTime; }},
+        {{"--fallback", "accessed"},
+         [](auto& o) { o.Settings.Fallback = FallbackSource::LastAccessTime; }},
+        {{"--fallback", "now"}, [](auto& o) { o.Settings.Fallback = FallbackSource::CurrentTime; }},
+        {{"--fallback", "1400/02/03-04:05"},
+         [](auto& o) {
+             o.Settings.Fallback = FallbackSource::TypedDate;
+             o.Settings.TypedDate = {1400, 2, 3, 4, 5};
+         }},
+        {{"--fallback", "1403/12/31-23:59"},
+         [](auto& o) {
+             o.Settings.Fallback = FallbackSource::TypedDate;
+             o.Settings.TypedDate = {1403, 12, 31, 23, 59};
+         }},
+        {{"--placement", "new-folder"}, [](auto& o) { o.Settings.Where = Placement::InNewPath; }},
+        {{"--placement", "overwrite"}, [](auto& o) { o.Settings.Where = Placement::OverWrite; }},
+        {{"--placement", "beside"}, [](auto& o) { o.Settings.Where = Placement::NearOrig; }},
+        {{"--output", "/tmp/out folder"}, [](auto& o) { o.Settings.OutputFolder = "/tmp/out folder"; }},
+        {{"--calendar", "exact"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Exact; }},
+        {{"--calendar", "rule"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Rule; }},
+        {{"--dry-run"}, [](auto& o) { o.DryRun = true; }},
+        {{"--json"}, [](auto& o) { o.Json = true; }},
+        {{"--jobs", "1"}, [](auto& o) { o.Jobs = 1; }},
+        {{"--jobs", "256"}, [](auto& o) { o.Jobs = 256; }},
+        // --option=value is the same as --option value.
+        {{"--position=top", "--jobs=3", "--output=/srv/stamped", "--fallback=now"},
+         [](auto& o) {
+             o.Settings.Edge = VerticalEdge::Top;
+             o.Jobs = 3;
+             o.Settings.OutputFolder = "/srv/stamped";
+             o.Settings.Fallback = FallbackSource::CurrentTime;
+         }},
+        // The last of a repeated option wins.
+        {{"--color", "#FFFFFF", "--color", "#00FF00"}, [](auto& o) { o.Settings.ColorRgb = 0x00FF00; }},
+    };
+    for (const auto& c : cases) {
+        auto arguments = c.arguments;
+        arguments.push_back("a.jpg");
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << parsed.ErrorMessage();
+        CliOptions expected;
+        expected.Settings.OutputFolder = DefaultOutput;
+        expected.Paths = {"a.jpg"};
+        c.expectedChange(expected);
+        EXPECT_EQ(Describe(*parsed), Describe(expected)) << Joined(arguments);
+    }
+}
+
+TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
+    const std::string farvardin = "فروردین";
+    const std::vector<std::string> thirtyTwoDays = [] {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < MaxStampItems; ++i) {
+            arguments.insert(arguments.end(), {"--item", "day"});
+        }
+        return arguments;
+    }();
+    std::string thirtyTwoDaysText;
+    for (int i = 0; i < MaxStampItems; ++i) {
+        thirtyTwoDaysText += "27 ";
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expectedText;
+    };
+    const Case cases[] = {
+        {{}, "27 " + farvardin + " 1387    11 : 13 "},
+        {{"--template", "0"}, "27 " + farvardin + " 1387    11 : 13 "},
+        {{"--template", "1"}, "27 / 1 / 1387    11 : 13 "},
+        {{"--template", "2"}, "27 / 1 / 1387 "},
+        {{"--template", "3"}, "27 " + farvardin + " 1387 "},
+        {{"--template=4"}, farvardin + " 1387 "},
+        // Items replace the ready-made template rather than adding to it.
+        {{"--item", "year", "--item", "text=-", "--item", "month", "--item", "second"},
+         "1387 - 1 23 "},
+        {{"--item", "hour", "--item", "minute", "--item", "monthname"},
+         "13 11 " + farvardin + " "},
+        {{"--item", "text=عکس از سفر", "--item", "day", "--item", "monthname"},
+         "عکس از سفر 27 " + farvardin + " "},
+        {{"--item", "text=taken on", "--item", "day"}, "taken on 27 "},
+        // Only the first '=' separates the option from its value, and the kind from the text.
+        {{"--item=text=a=b"}, "a=b "},
+        {{"--item", "text="}, " "},
+        {thirtyTwoDays, thirtyTwoDaysText},
+    };
+    for (const auto& c : cases) {
+        auto arguments = c.arguments;
+        arguments.push_back("a.jpg");
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << parsed.ErrorMessage();
+        EXPECT_EQ(StampTextOf(parsed->Settings.Template), c.expectedText) << Joined(arguments);
+    }
+}
+
+TEST(ParseCliOptions, PathsHelpAndTheEndOfOptions) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<fs::path> expectedPaths;
+        bool expectedHelp;
+        bool expectedJson;
+    };
+    const Case cases[] = {
+        {{"one.jpg", "--json", "folder", "two.JPG"}, {"one.jpg", "folder", "two.JPG"}, false, true},
+        // After "--" everything is a path, even what looks like an option.
+        {{"--", "--json", "-x.jpg"}, {"--json", "-x.jpg"}, false, false},
+        {{"-"}, {"-"}, false, false},
+        {{"--help"}, {}, true, false},
+        {{"-h", "photo.jpg"}, {"photo.jpg"}, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        ASSERT_TRUE(parsed) << Joined(c.arguments) << ": " << parsed.ErrorMessage();
+        EXPECT_EQ(parsed->Paths, c.expectedPaths) << Joined(c.arguments);
+        EXPECT_EQ(parsed->Help, c.expectedHelp) << Joined(c.arguments);
+        EXPECT_EQ(parsed->Json, c.expectedJson) << Joined(c.arguments);
+    }
+}
+
+TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
+    std::vector<std::string> thirtyThreeItems;
+    for (int i = 0; i <= MaxStampItems; ++i) {
+        thirtyThreeItems.insert(thirtyThreeItems.end(), {"--item", "minute"});
+    }
+    thirtyThreeItems.push_back("a.jpg");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expectedInMessage;
+    };
+    const Case cases[] = {
+        {{"--bogus", "a.jpg"}, "unknown option --bogus"},
+        {{"-x", "a.jpg"}, "unknown option -x"},
+        {{"--bogus=1", "a.jpg"}, "unknown option --bogus"},
+        {{"a.jpg", "--color"}, "--color needs a value"},
+        {{"a.jpg", "--item"}, "--item needs a value"},
+        {{"--top-margin", "ten", "a.jpg"}, "\"ten\" for --top-margin"},
+        {{"--top-margin", "1.5", "a.jpg"}, "\"1.5\" for --top-margin"},
+        {{"--left-margin", "5%", "a.jpg"}, "\"5%\" for --left-margin"},
+        {{"--size-ratio=", "a.jpg"}, "\"\" for --size-ratio"},
+        {{"--color", "orange", "a.jpg"}, "\"orange\" for --color"},
+        {{"--color", "FF8000", "a.jpg"}, "\"FF8000\" for --color"},
+        {{"--color", "#FF800", "a.jpg"}, "\"#FF800\" for --color"},
+        {{"--color", "#FF80000", "a.jpg"}, "\"#FF80000\" for --color"},
+        {{"--color", "#FG8000", "a.jpg"}, "\"#FG8000\" for --color"},
+        {{"--color", "#-F8000", "a.jpg"}, "\"#-F8000\" for --color"},
+        {{"--template", "5", "a.jpg"}, "\"5\" for --template"},
+        {{"--template", "-1", "a.jpg"}, "\"-1\" for --template"},
+        {{"--template", "two", "a.jpg"}, "\"two\" for --template"},
+        {{"--font-size", "0", "a.jpg"}, "\"0\" for --font-size"},
+        {{"--bold", "yes", "a.jpg"}, "\"yes\" for --bold"},
+        {{"--position", "middle", "a.jpg"}, "\"middle\" for --position"},
+        {{"--placement", "elsewhere", "a.jpg"}, "\"elsewhere\" for --placement"},
+        {{"--calendar", "lunar", "a.jpg"}, "\"lunar\" for --calendar"},
+        {{"--jobs", "0", "a.jpg"}, "\"0\" for --jobs"},
+        {{"--jobs", "257", "a.jpg"}, "\"257\" for --jobs"},
+        {{"--item", "week", "a.jpg"}, "\"week\" for --item"},
+        {{"--item", "text", "a.jpg"}, "\"text\" for --item"},
+        {{"--item", "day=3", "a.jpg"}, "\"day=3\" for --item"},
+        {thirtyThreeItems, "at most 32 items"},
+        {{"--template", "1", "--item", "day", "a.jpg"}, "cannot be used together"},
+        {{"--item", "day", "--template", "1", "a.jpg"}, "cannot be used together"},
+        {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
+        {{}, "no photo or folder given"},
+        {{"--json", "--dry-run"}, "no photo or folder given"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        ASSERT_FALSE(parsed) << Joined(c.arguments);
+        EXPECT_NE(parsed.ErrorMessage().find(c.expectedInMessage), std::string::npos)
+            << Joined(c.arguments) << " gave: " << parsed.ErrorMessage();
+    }
+}
+
+TEST(ParseCliOptions, ATypedDateMustBeAJalaliDateInTheFieldsRanges) {
+    const char* const badDates[] = {
+        "1400/2/3-4:5",      "1400-02-03 04:05",  "1400/02/03",        "1400/02/03-04:05:06",
+        "1400/02/03-04:05x", "0000/02/03-04:05",  "1400/00/03-04:05",  "1400/13/03-04:05",
+        "1400/02/00-04:05",  "1400/02/32-04:05",  "1400/02/03-24:05",  "1400/02/03-04:60",
+        "1400/02/03--4:05",  "14OO/02/03-04:05",
+    };
+    for (const char* date : badDates) {
+        const auto parsed = Parse({"--fallback", date, "a.jpg"});
+        ASSERT_FALSE(parsed) << date;
+        EXPECT_NE(parsed.ErrorMessage().find("for --fallback"), std::string::npos)
+            << date << " gave: " << parsed.ErrorMessage();
+    }
+}
+
+}  // namespace
+}  // namespace stampora
