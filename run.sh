@@ -5,7 +5,7 @@ set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
 install_packages
-build_project build/release Release -DSTAMPORA_TESTS=OFF >&2
+build_project build/release Release -DSTAMPORA_TESTS=OFF
 
 if [ $# -gt 0 ]; then
     exec "$project_root/build/release/src/cli/stampora-cli" "$@"

@@ -29,6 +29,12 @@ install_packages() {
 build_project() {
     local dir="$1" type="$2"
     shift 2
-    cmake -S "$project_root" -B "$project_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-    cmake --build "$project_root/$dir" --parallel "$(nproc)"
+    local log="$project_root/$dir.log"
+    mkdir -p "$(dirname "$log")"
+    if ! { cmake -S "$project_root" -B "$project_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" &&
+           cmake --build "$project_root/$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "The build failed; its log is $log" >&2
+        exit 1
+    fi
 }
