@@ -10,8 +10,8 @@ runs=3
 photos_source="$(cd "$project_root/../shared/photos" && pwd)"
 install_packages >&2
 command -v convert >/dev/null || { echo "ImageMagick is needed: apt-get install imagemagick" >&2; exit 1; }
-build_project build/release Release -DSTAMPORA_TESTS=OFF >/dev/null
-cli="$project_root/build/release/src/cli/stampora-cli"
+build_project build/app Release -DSTAMPORA_TESTS=OFF
+cli="$project_root/build/app/src/cli/stampora-cli"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -40,8 +40,8 @@ std::string StampTextOf(const StampTemplate& stampTemplate) {
 std::string Describe(const CliOptions& options) {
     const StampSettings& s = options.Settings;
     std::ostringstream out;
-    out << "font " << s.FontFamily << " bold " << s.Bold << " italic " << s.Italic
-        << " underline " << s.Underline << " strike-out " << s.StrikeOut << "\n"
+    out << "font " << s.FontFamily << " bold " << s.Bold << " italic " << s.Italic << " underline "
+        << s.Underline << " strike-out " << s.StrikeOut << "\n"
         << "auto size " << s.AutoSize << " ratio " << s.AutoSizeAmount << " font size "
         << s.FontSize << " in points " << s.SizeInPoints << "\n"
         << "colour " << std::hex << s.ColorRgb << std::dec << "\n"
@@ -101,7 +101,8 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--color", "#000000"}, [](auto& o) { o.Settings.ColorRgb = 0; }},
         {{"--fallback", "modified"},
          [](auto& o) { o.Settings.Fallback = FallbackSource::LastWriteTime; }},
-        {{"--fallback", "created"}, [](auto& o) { o.Settings.Fallback = FallbackSource::CreationTime; }},
+        {{"--fallback", "created"},
+         [](auto& o) { o.Settings.Fallback = FallbackSource::CreationTime; }},
         {{"--fallback", "accessed"},
          [](auto& o) { o.Settings.Fallback = FallbackSource::LastAccessTime; }},
         {{"--fallback", "now"}, [](auto& o) { o.Settings.Fallback = FallbackSource::CurrentTime; }},
@@ -118,7 +119,8 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--placement", "new-folder"}, [](auto& o) { o.Settings.Where = Placement::InNewPath; }},
         {{"--placement", "overwrite"}, [](auto& o) { o.Settings.Where = Placement::OverWrite; }},
         {{"--placement", "beside"}, [](auto& o) { o.Settings.Where = Placement::NearOrig; }},
-        {{"--output", "/tmp/out folder"}, [](auto& o) { o.Settings.OutputFolder = "/tmp/out folder"; }},
+        {{"--output", "/tmp/out folder"},
+         [](auto& o) { o.Settings.OutputFolder = "/tmp/out folder"; }},
         {{"--calendar", "exact"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Exact; }},
         {{"--calendar", "rule"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Rule; }},
         {{"--dry-run"}, [](auto& o) { o.DryRun = true; }},
@@ -134,7 +136,8 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
              o.Settings.Fallback = FallbackSource::CurrentTime;
          }},
         // The last of a repeated option wins.
-        {{"--color", "#FFFFFF", "--color", "#00FF00"}, [](auto& o) { o.Settings.ColorRgb = 0x00FF00; }},
+        {{"--color", "#FFFFFF", "--color", "#00FF00"},
+         [](auto& o) { o.Settings.ColorRgb = 0x00FF00; }},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
@@ -176,8 +179,7 @@ TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
         // Items replace the ready-made template rather than adding to it.
         {{"--item", "year", "--item", "text=-", "--item", "month", "--item", "second"},
          "1387 - 1 23 "},
-        {{"--item", "hour", "--item", "minute", "--item", "monthname"},
-         "13 11 " + farvardin + " "},
+        {{"--item", "hour", "--item", "minute", "--item", "monthname"}, "13 11 " + farvardin + " "},
         {{"--item", "text=عکس از سفر", "--item", "day", "--item", "monthname"},
          "عکس از سفر 27 " + farvardin + " "},
         {{"--item", "text=taken on", "--item", "day"}, "taken on 27 "},
@@ -275,9 +277,9 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
 
 TEST(ParseCliOptions, ATypedDateMustBeAJalaliDateInTheFieldsRanges) {
     const char* const badDates[] = {
-        "1400/2/3-4:5",      "1400-02-03 04:05",  "1400/02/03",        "1400/02/03-04:05:06",
-        "1400/02/03-04:05x", "0000/02/03-04:05",  "1400/00/03-04:05",  "1400/13/03-04:05",
-        "1400/02/00-04:05",  "1400/02/32-04:05",  "1400/02/03-24:05",  "1400/02/03-04:60",
+        "1400/2/3-4:5",      "1400-02-03 04:05", "1400/02/03",       "1400/02/03-04:05:06",
+        "1400/02/03-04:05x", "0000/02/03-04:05", "1400/00/03-04:05", "1400/13/03-04:05",
+        "1400/02/00-04:05",  "1400/02/32-04:05", "1400/02/03-24:05", "1400/02/03-04:60",
         "1400/02/03--4:05",  "14OO/02/03-04:05",
     };
     for (const char* date : badDates) {
