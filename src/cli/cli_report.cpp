@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace stampora {
 
@@ -12,23 +14,51 @@ std::string Utf8(const std::u16string& text) {
     return QString::fromStdU16String(text).toStdString();
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += c;
-                }
+// Length of the valid UTF-8 sequence at the start of text, or 0.
+size_t Utf8SequenceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length) {
+        return 0;
+    }
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
         }
+        code = (code << 6) | (next & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return valid ? length : 0;
+}
+
+// A file name may hold bytes that are not UTF-8; each such byte becomes the lone surrogate
+// U+DC80 + byte, as Python's surrogateescape reads it back, so the line stays valid JSON and
+// the name can still be recovered.
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    while (!text.empty()) {
+        const auto c = static_cast<unsigned char>(text[0]);
+        size_t length = 1;
+        char escaped[8];
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((length = Utf8SequenceLength(text)) > 0) {
+            out += text.substr(0, length);
+        } else {
+            length = 1;
+            std::snprintf(escaped, sizeof escaped, "\\udc%02x", c);
+            out += escaped;
+        }
+        text.remove_prefix(length);
     }
     return out + "\"";
 }
