@@ -84,8 +84,9 @@ fs::path CopyOfSharedPhoto(const std::string& name, const fs::path& folder) {
 // A CMYK ICC profile split over nine APP2 segments when written to a JPEG.
 fs::path ExtractIccProfile(const fs::path& folder) {
     const auto profile = folder / "profile.icc";
-    RunToSuccess("exiftool -b -ICC_Profile " + ShellQuote(SharedPhoto("drewnoakes/Multiple ICC segments.jpg")) +
-        " > " + ShellQuote(profile.string()));
+    RunToSuccess("exiftool -b -ICC_Profile " +
+                 ShellQuote(SharedPhoto("drewnoakes/Multiple ICC segments.jpg")) + " > " +
+                 ShellQuote(profile.string()));
     return profile;
 }
 
@@ -122,14 +123,6 @@ std::string Label(const JpegSegment& segment) {
         signature += c >= 0x20 && c < 0x7F ? c : '?';
     }
     return signature.empty() ? label : label + " " + signature;
-}
-
-std::vector<std::string> Labels(const std::vector<JpegSegment>& segments) {
-    std::vector<std::string> labels;
-    for (const auto& segment : segments) {
-        labels.push_back(Label(segment));
-    }
-    return labels;
 }
 
 std::string Listing(const std::vector<JpegSegment>& segments) {
@@ -234,7 +227,8 @@ JpegFrame FrameOf(const fs::path& path) {
     frame.ColorSpace = info.jpeg_color_space;
     frame.Progressive = info.progressive_mode != 0;
     for (int c = 0; c < info.num_components; ++c) {
-        frame.Sampling.push_back(info.comp_info[c].h_samp_factor * 10 + info.comp_info[c].v_samp_factor);
+        frame.Sampling.push_back(info.comp_info[c].h_samp_factor * 10 +
+                                 info.comp_info[c].v_samp_factor);
     }
     frame.SawJfif = info.saw_JFIF_marker != 0;
     frame.SawAdobe = info.saw_Adobe_marker != 0;
@@ -260,7 +254,9 @@ struct RgbImage {
     std::vector<uint8_t> Pixels;
 
     const uint8_t* At(int x, int y) const {
-        return &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 3];
+        return &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) +
+                        static_cast<size_t>(x)) *
+                       3];
     }
 };
 
@@ -276,7 +272,8 @@ RgbImage DecodeRgb(const fs::path& path) {
     image.Height = static_cast<int>(info.output_height);
     image.Pixels.resize(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height) * 3);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.Pixels.data() + static_cast<size_t>(info.output_scanline) * image.Width * 3;
+        JSAMPROW row =
+            image.Pixels.data() + static_cast<size_t>(info.output_scanline) * image.Width * 3;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -301,7 +298,8 @@ struct ComponentBlocks {
 
     const JCOEF* Block(int bx, int by) const {
         return &Values[(static_cast<size_t>(by) * static_cast<size_t>(WidthInBlocks) +
-                        static_cast<size_t>(bx)) * DCTSIZE2];
+                        static_cast<size_t>(bx)) *
+                       DCTSIZE2];
     }
 };
 
@@ -326,9 +324,9 @@ Coefficients ReadCoefficients(const fs::path& path) {
         blocks.WidthInBlocks = static_cast<int>(component.width_in_blocks);
         blocks.HeightInBlocks = static_cast<int>(component.height_in_blocks);
         for (int by = 0; by < blocks.HeightInBlocks; ++by) {
-            JBLOCKARRAY row = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info),
-                                                           arrays[c], static_cast<JDIMENSION>(by),
-                                                           1, FALSE);
+            JBLOCKARRAY row =
+                info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
+                                             static_cast<JDIMENSION>(by), 1, FALSE);
             for (int bx = 0; bx < blocks.WidthInBlocks; ++bx) {
                 blocks.Values.insert(blocks.Values.end(), row[0][bx], row[0][bx] + DCTSIZE2);
             }
@@ -355,7 +353,8 @@ TagMap ExifToolTags(const fs::path& path) {
         // [Group]         Name                            : value
         const auto close = line.find(']');
         const auto colon = line.find(" : ");
-        if (line.empty() || line[0] != '[' || close == std::string::npos || colon == std::string::npos) {
+        if (line.empty() || line[0] != '[' || close == std::string::npos ||
+            colon == std::string::npos) {
             continue;
         }
         const auto group = line.substr(1, close - 1);
@@ -376,7 +375,7 @@ std::string Joined(const std::vector<std::string>& values) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// 1. Metadata
+// Metadata
 
 // The tags that describe the file or the newly coded image rather than the photo. Everything
 // else exiftool reads must come out unchanged.
@@ -396,7 +395,7 @@ TEST(OutputFidelity, ExifToolReadsTheSameMetadataFromTheStampedPhoto) {
         const char* makerNotesGroup;  // null when the camera wrote none
     };
     const Case cases[] = {
-        {"drewnoakes/Apple iPhone 5.jpg", nullptr},   // big-endian EXIF, no JFIF, 4:2:0
+        {"drewnoakes/Apple iPhone 5.jpg", nullptr},    // big-endian EXIF, no JFIF, 4:2:0
         {"drewnoakes/Sony DSC-HX5V (2).jpg", "Sony"},  // little-endian EXIF, JFIF, 4:2:2
     };
     TempFolder temp;
@@ -406,10 +405,11 @@ TEST(OutputFidelity, ExifToolReadsTheSameMetadataFromTheStampedPhoto) {
         const auto folder = temp / fs::path(c.photo).stem().string();
         const auto source = CopyOfSharedPhoto(c.photo, folder / "in");
         ASSERT_TRUE(RunToSuccess("exiftool -q -overwrite_original " +
-                        ShellQuote("-ICC_Profile<=" + profile.string()) +
-                        " -XMP-dc:Title='Stampora fixture' -XMP-dc:Creator=Someone"
-                        " -IPTC:Keywords=alpha -IPTC:Keywords=beta -IPTC:City=Tehran"
-                        " '-Comment=a comment' " + ShellQuote(source.string())));
+                                 ShellQuote("-ICC_Profile<=" + profile.string()) +
+                                 " -XMP-dc:Title='Stampora fixture' -XMP-dc:Creator=Someone"
+                                 " -IPTC:Keywords=alpha -IPTC:Keywords=beta -IPTC:City=Tehran"
+                                 " '-Comment=a comment' " +
+                                 ShellQuote(source.string())));
 
         const auto before = ExifToolTags(source);
         // The fixture has what the test means to follow through.
@@ -450,16 +450,19 @@ TEST(OutputFidelity, ExifToolReadsTheSameMetadataFromTheStampedPhoto) {
         for (const auto& name : TagsThatMayDiffer) {
             allowedList += " " + name;
         }
-        EXPECT_TRUE(unexpected.empty())
-            << "tags that changed:\n" << unexpected << "tags allowed to change:" << allowedList
-            << "\nthey changed like this:\n" << allowed;
+        EXPECT_TRUE(unexpected.empty()) << "tags that changed:\n"
+                                        << unexpected << "tags allowed to change:" << allowedList
+                                        << "\nthey changed like this:\n"
+                                        << allowed;
+        // Shown on every run, so that the differences stay in view.
         std::cout << "[ " << c.photo << " ] tags that changed, all allowed:\n" << allowed;
 
         // exiftool prints binary values by length only: the bytes themselves must match too.
         const auto sourceSegments = SegmentsOf(source);
         const auto outputSegments = SegmentsOf(stamped);
-        EXPECT_TRUE(Same(sourceSegments, outputSegments))
-            << "source:\n" << Listing(sourceSegments) << "output:\n" << Listing(outputSegments);
+        EXPECT_TRUE(Same(sourceSegments, outputSegments)) << "source:\n"
+                                                          << Listing(sourceSegments) << "output:\n"
+                                                          << Listing(outputSegments);
         for (const auto* label : {"APP1 Exif", "APP1 http://ns.adobe.com/xap/1.0/",
                                   "APP2 ICC_PROFILE", "APP13 Photoshop 3.0", "COM"}) {
             const auto was = WithLabel(sourceSegments, label);
@@ -471,33 +474,31 @@ TEST(OutputFidelity, ExifToolReadsTheSameMetadataFromTheStampedPhoto) {
 }
 
 TEST(OutputFidelity, EveryAppAndCommentSegmentIsCarriedInOrderExceptTheAdobeOne) {
-    const std::vector<std::string> cmykProfile(9, "APP2 ICC_PROFILE");
     struct Case {
         const char* photo;
         std::vector<std::string> dropped;  // the source's segments missing from the output
     };
     const Case cases[] = {
-        {"drewnoakes/Android Depth Map.jpg", {}},       // extended XMP in nine APP1, then JFIF
-        {"drewnoakes/Kodak DC240.jpg", {}},             // APP3 Meta
-        {"drewnoakes/Casio QV-7000SX.jpg", {}},         // JFIF, an APP1 that is not EXIF
-        {"ianare/HMD_Nokia_8.3_5G.jpg", {}},            // APP1 before APP0
-        {"drewnoakes/Nikon D70.jpg", {}},               // APP13 after the frame header
+        {"drewnoakes/Android Depth Map.jpg", {}},           // extended XMP in nine APP1, then JFIF
+        {"drewnoakes/Kodak DC240.jpg", {}},                 // APP3 Meta
+        {"drewnoakes/Casio QV-7000SX.jpg", {}},             // JFIF, an APP1 that is not EXIF
+        {"ianare/HMD_Nokia_8.3_5G.jpg", {}},                // APP1 before APP0
+        {"drewnoakes/Nikon D70.jpg", {}},                   // APP13 after the frame header
         {"drewnoakes/Nokia 3110c (Mobile Phone).jpg", {}},  // an APP2 with no signature
         {"drewnoakes/Nikon E885.jpg", {"APP14 Adobe"}},
         {"drewnoakes/Panasonic DMC-LC70 (Lumix).jpg", {"APP14 Adobe"}},  // progressive
-        {"drewnoakes/Photoshop (3).jpg", {"APP14 Adobe"}},  // its sRGB profile stays
-        // YCCK turned RGB: the CMYK profile no longer describes the pixels.
+        {"drewnoakes/Photoshop (3).jpg", {"APP14 Adobe"}},               // its sRGB profile stays
+        // YCCK turned RGB: its CMYK profile, in nine segments, no longer describes the pixels.
         {"drewnoakes/Multiple ICC segments.jpg",
-         [&] {
-             auto dropped = cmykProfile;
-             dropped.push_back("APP14 Adobe");
-             return dropped;
-         }()},
+         {"APP2 ICC_PROFILE", "APP2 ICC_PROFILE", "APP2 ICC_PROFILE", "APP2 ICC_PROFILE",
+          "APP2 ICC_PROFILE", "APP2 ICC_PROFILE", "APP2 ICC_PROFILE", "APP2 ICC_PROFILE",
+          "APP2 ICC_PROFILE", "APP14 Adobe"}},
     };
     TempFolder temp;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.photo);
-        const auto stamped = Stamp(SharedPhoto(c.photo), SettingsFor(Placement::InNewPath, temp.Path()));
+        const auto stamped =
+            Stamp(SharedPhoto(c.photo), SettingsFor(Placement::InNewPath, temp.Path()));
         ASSERT_FALSE(stamped.empty());
         const auto source = SegmentsOf(SharedPhoto(c.photo));
         const auto output = SegmentsOf(stamped);
@@ -512,21 +513,22 @@ TEST(OutputFidelity, EveryAppAndCommentSegmentIsCarriedInOrderExceptTheAdobeOne)
                 skipped.push_back(Label(segment));
             }
         }
-        EXPECT_EQ(matched, output.size())
-            << "source:\n" << Listing(source) << "output:\n" << Listing(output);
+        EXPECT_EQ(matched, output.size()) << "source:\n"
+                                          << Listing(source) << "output:\n"
+                                          << Listing(output);
         EXPECT_EQ(skipped, c.dropped);
         ExpectBaselineYCbCr420(stamped);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
-// 2. Pixels
+// Pixels
 
 // djpeg -dct int | cjpeg -quality 90: the picture a stamped photo must match outside its stamp.
 fs::path ReferenceJpeg(const fs::path& source, const fs::path& folder) {
     const auto reference = folder / "reference.jpg";
     RunToSuccess("djpeg -dct int " + ShellQuote(source.string()) + " | cjpeg -quality 90 > " +
-        ShellQuote(reference.string()));
+                 ShellQuote(reference.string()));
     return reference;
 }
 
@@ -555,7 +557,8 @@ TEST(OutputFidelity, WithNothingDrawnTheOutputIsDjpegThenCjpegToTheByte) {
         const auto ourParts = SplitJpeg(ReadBytes(stamped));
         const auto theirParts = SplitJpeg(ReadBytes(reference));
         ASSERT_FALSE(theirParts.Scan.empty());
-        EXPECT_TRUE(ourParts.Tables == theirParts.Tables) << "quantisation, frame or Huffman tables";
+        EXPECT_TRUE(ourParts.Tables == theirParts.Tables)
+            << "quantisation, frame or Huffman tables";
         EXPECT_TRUE(ourParts.Scan == theirParts.Scan)
             << "scan data: " << ourParts.Scan.size() << " bytes against " << theirParts.Scan.size();
     }
@@ -568,7 +571,9 @@ struct PixelBox {
     int Y1 = 0;
 
     bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
-    bool Meets(int x0, int y0, int x1, int y1) const { return x0 < X1 && X0 < x1 && y0 < Y1 && Y0 < y1; }
+    bool Meets(int x0, int y0, int x1, int y1) const {
+        return x0 < X1 && X0 < x1 && y0 < Y1 && Y0 < y1;
+    }
 };
 
 PixelBox DifferingBox(const RgbImage& a, const RgbImage& b) {
@@ -642,11 +647,12 @@ TEST(OutputFidelity, TheStampChangesOnlyTheBlocksUnderIt) {
                                    << stampArea.X1 << "," << stampArea.Y1 << "; first blocks:\n"
                                    << firstDifferences;
     EXPECT_GT(differingInside, 0);
-    EXPECT_GT(outside, 1000) << "the stamp area covers nearly the whole photo; the test proves little";
+    EXPECT_GT(outside, 1000)
+        << "the stamp area covers nearly the whole photo; the test proves little";
 }
 
 // ---------------------------------------------------------------------------------------------
-// 3. MPF
+// MPF
 
 TEST(OutputFidelity, MpfPreviewIsCarriedAndPointsRightAfterTheStampedImage) {
     const auto photo = SharedPhoto("drewnoakes/Panasonic Lumix DMC-LX7.jpg");
@@ -666,7 +672,8 @@ TEST(OutputFidelity, MpfPreviewIsCarriedAndPointsRightAfterTheStampedImage) {
     ASSERT_GT(output.size(), PreviewSize);
     const size_t primarySize = output.size() - PreviewSize;
     EXPECT_EQ(output[primarySize - 2], 0xFF);
-    EXPECT_EQ(output[primarySize - 1], 0xD9) << "the stamped image does not end where the preview starts";
+    EXPECT_EQ(output[primarySize - 1], 0xD9)
+        << "the stamped image does not end where the preview starts";
 
     // exiftool gives MPImageStart from the start of the file.
     const auto tags = ExifToolTags(stamped);
@@ -681,7 +688,7 @@ TEST(OutputFidelity, MpfPreviewIsCarriedAndPointsRightAfterTheStampedImage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// 4. JFIF
+// JFIF
 
 TEST(OutputFidelity, TheOutputHasAJfifHeaderOnlyWhenTheSourceHadOne) {
     struct Case {
@@ -700,7 +707,8 @@ TEST(OutputFidelity, TheOutputHasAJfifHeaderOnlyWhenTheSourceHadOne) {
     TempFolder temp;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.photo);
-        const auto stamped = Stamp(SharedPhoto(c.photo), SettingsFor(Placement::InNewPath, temp.Path()));
+        const auto stamped =
+            Stamp(SharedPhoto(c.photo), SettingsFor(Placement::InNewPath, temp.Path()));
         ASSERT_FALSE(stamped.empty());
         const auto frame = FrameOf(stamped);
         EXPECT_EQ(frame.SawJfif, c.jfif);
@@ -714,7 +722,7 @@ TEST(OutputFidelity, TheOutputHasAJfifHeaderOnlyWhenTheSourceHadOne) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// 5, 6. Colour spaces
+// Colour spaces
 
 // The mean colour of a square well away from the stamp, which sits low on the left.
 uint32_t TopRightColour(const RgbImage& image, int size) {
@@ -759,8 +767,9 @@ TEST(OutputFidelity, CmykBecomesRgbOfTheSameColourWithoutItsProfile) {
         SCOPED_TRACE(c.name);
         const auto source = temp / c.name;
         WriteFlatJpeg(source, 160, 120, c.kind, Colour);
-        ASSERT_TRUE(RunToSuccess("exiftool -q -overwrite_original " + ShellQuote("-ICC_Profile<=" + profile.string()) +
-                        " " + ShellQuote(source.string())));
+        ASSERT_TRUE(RunToSuccess("exiftool -q -overwrite_original " +
+                                 ShellQuote("-ICC_Profile<=" + profile.string()) + " " +
+                                 ShellQuote(source.string())));
         const auto sourceFrame = FrameOf(source);
         ASSERT_EQ(sourceFrame.Components, 4);
         ASSERT_EQ(sourceFrame.SawAdobe, c.adobe);
@@ -769,9 +778,9 @@ TEST(OutputFidelity, CmykBecomesRgbOfTheSameColourWithoutItsProfile) {
         const auto stamped = Stamp(source, SettingsFor(Placement::NearOrig, temp.Path()));
         ASSERT_FALSE(stamped.empty());
         ExpectBaselineYCbCr420(stamped);
-        const auto labels = Labels(SegmentsOf(stamped));
-        EXPECT_EQ(std::count(labels.begin(), labels.end(), "APP2 ICC_PROFILE"), 0);
-        EXPECT_EQ(std::count(labels.begin(), labels.end(), "APP14 Adobe"), 0);
+        const auto segments = SegmentsOf(stamped);
+        EXPECT_TRUE(WithLabel(segments, "APP2 ICC_PROFILE").empty()) << Listing(segments);
+        EXPECT_TRUE(WithLabel(segments, "APP14 Adobe").empty()) << Listing(segments);
 
         const auto colour = TopRightColour(DecodeRgb(stamped), 32);
         EXPECT_LE(LargestChannelGap(colour, Colour), 4) << std::hex << "got " << colour;
