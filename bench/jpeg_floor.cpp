@@ -58,7 +58,8 @@ void EncodeToFile(const std::vector<unsigned char>& pixels, JDIMENSION width, JD
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(size));
     std::free(buffer);
 }
 

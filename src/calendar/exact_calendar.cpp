@@ -7,7 +7,7 @@ namespace {
 int64_t FloorDivide(int64_t numerator, int64_t denominator) {
     const int64_t quotient = numerator / denominator;
     return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1
-                                                                                    : quotient;
+                                                                                  : quotient;
 }
 
 // Days from 1970-01-01 to a proleptic Gregorian date.

@@ -5,10 +5,11 @@ namespace stampora {
 namespace {
 
 constexpr StampItem DateWithMonthNameAndTime[] = {
-    {ikDay, {}}, {ikMonthName, {}}, {ikYear, {}}, {ikText, u"  "}, {ikMinute, {}}, {ikText, u":"}, {ikHour, {}}};
-constexpr StampItem NumericDateAndTime[] = {
-    {ikDay, {}},  {ikText, u"/"}, {ikMonth, {}},  {ikText, u"/"}, {ikYear, {}},
-    {ikText, u"  "}, {ikMinute, {}}, {ikText, u":"}, {ikHour, {}}};
+    {ikDay, {}},    {ikMonthName, {}}, {ikYear, {}}, {ikText, u"  "},
+    {ikMinute, {}}, {ikText, u":"},    {ikHour, {}}};
+constexpr StampItem NumericDateAndTime[] = {{ikDay, {}},    {ikText, u"/"}, {ikMonth, {}},
+                                            {ikText, u"/"}, {ikYear, {}},   {ikText, u"  "},
+                                            {ikMinute, {}}, {ikText, u":"}, {ikHour, {}}};
 constexpr StampItem NumericDate[] = {
     {ikDay, {}}, {ikText, u"/"}, {ikMonth, {}}, {ikText, u"/"}, {ikYear, {}}};
 constexpr StampItem DateWithMonthName[] = {{ikDay, {}}, {ikMonthName, {}}, {ikYear, {}}};

@@ -40,7 +40,8 @@ extern const std::array<std::span<const StampItem>, ReadyMadeTemplateCount> Read
 // An index outside 0 to 4 changes nothing.
 void ApplyReadyMadeTemplate(StampTemplate& stampTemplate, int32_t index);
 // A full template (32 items) stays as it is.
-void AppendStampItem(StampTemplate& stampTemplate, StampItemKind kind, std::u16string_view text = {});
+void AppendStampItem(StampTemplate& stampTemplate, StampItemKind kind,
+                     std::u16string_view text = {});
 void RemoveLastStampItem(StampTemplate& stampTemplate);
 void ClearStampTemplate(StampTemplate& stampTemplate);
 

@@ -53,7 +53,8 @@ std::u16string ComposeStampText(const StampTemplate& stampTemplate, const StampD
     const int32_t count = std::min(stampTemplate.ItemCount, MaxStampItems);
     for (int32_t i = 0; i < count; ++i) {
         const auto index = static_cast<size_t>(i);
-        AppendItem(result, stampTemplate.ItemKinds[index], stampTemplate.ItemTexts[index], dateTime);
+        AppendItem(result, stampTemplate.ItemKinds[index], stampTemplate.ItemTexts[index],
+                   dateTime);
         result.push_back(u' ');
     }
     return result;

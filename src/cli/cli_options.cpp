@@ -73,7 +73,8 @@ std::optional<int32_t> ParseInRange(const std::string& text, int32_t low, int32_
 }
 
 Handler IntegerText(std::string StampSettings::*field, const char* option) {
-    return [field, option](const std::string& value, CliOptions& options) -> std::optional<std::string> {
+    return [field, option](const std::string& value,
+                           CliOptions& options) -> std::optional<std::string> {
         if (!ParseInteger(value)) {
             return Bad(option, value, "a whole number");
         }
@@ -83,7 +84,8 @@ Handler IntegerText(std::string StampSettings::*field, const char* option) {
 }
 
 Handler OnOff(bool StampSettings::*field, const char* option) {
-    return [field, option](const std::string& value, CliOptions& options) -> std::optional<std::string> {
+    return [field, option](const std::string& value,
+                           CliOptions& options) -> std::optional<std::string> {
         if (value != "on" && value != "off") {
             return Bad(option, value, "on or off");
         }
@@ -144,8 +146,7 @@ std::optional<std::string> SetColor(const std::string& value, CliOptions& option
     uint32_t rgb = 0;
     const char* digits = value.data() + 1;
     const char* end = value.data() + value.size();
-    if (value.size() != 7 || value[0] != '#' ||
-        std::from_chars(digits, end, rgb, 16).ptr != end) {
+    if (value.size() != 7 || value[0] != '#' || std::from_chars(digits, end, rgb, 16).ptr != end) {
         return Bad("--color", value, "#RRGGBB");
     }
     options.Settings.ColorRgb = rgb;
@@ -226,7 +227,8 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--top-margin", IntegerText(&StampSettings::FromTopMarg, "--top-margin")},
         {"--left-margin", IntegerText(&StampSettings::FromLeftMarg, "--left-margin")},
         {"--size-ratio", IntegerText(&StampSettings::AutoSizeAmount, "--size-ratio")},
-        {"--font", [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+        {"--font",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
              o.Settings.FontFamily = v;
              return std::nullopt;
          }},
@@ -238,7 +240,8 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--color", SetColor},
         {"--fallback", SetFallback},
         {"--placement", SetPlacement},
-        {"--output", [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+        {"--output",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
              o.Settings.OutputFolder = v;
              return std::nullopt;
          }},
@@ -250,8 +253,10 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
 
 const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
     static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
-        {"--dry-run", &CliOptions::DryRun}, {"--json", &CliOptions::Json},
-        {"--help", &CliOptions::Help},      {"-h", &CliOptions::Help}};
+        {"--dry-run", &CliOptions::DryRun},
+        {"--json", &CliOptions::Json},
+        {"--help", &CliOptions::Help},
+        {"-h", &CliOptions::Help}};
     return flags;
 }
 

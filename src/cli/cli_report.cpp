@@ -30,7 +30,8 @@ size_t Utf8SequenceLength(std::string_view text) {
         code = (code << 6) | (next & 0x3F);
     }
     const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    const bool valid =
+        code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     return valid ? length : 0;
 }
 

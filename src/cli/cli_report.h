@@ -13,12 +13,12 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun);
 
 // A bar that redraws itself on one terminal line.
 class ProgressBar {
-public:
+  public:
     ProgressBar(std::FILE* terminal, size_t total);
     void Show(size_t done);
     void Clear();
 
-private:
+  private:
     std::FILE* terminal_;
     size_t total_;
 };

@@ -25,7 +25,7 @@ namespace {
 
 // Prints the outcomes in list order as they come in from the workers.
 class OrderedReport {
-public:
+  public:
     OrderedReport(const CliOptions& options, size_t total)
         : options_(options),
           outcomes_(total),
@@ -68,7 +68,7 @@ public:
         return failed == 0 ? 0 : 1;
     }
 
-private:
+  private:
     void Print(const PhotoOutcome& outcome) {
         progress_.Clear();
         if (options_.Json) {
@@ -107,13 +107,14 @@ size_t WorkerCount(const CliOptions& options, const std::vector<fs::path>& photo
     return std::clamp<size_t>(wanted, 1, std::max<size_t>(photos.size(), 1));
 }
 
-void StampAll(const CliOptions& options, const std::vector<fs::path>& photos, OrderedReport& report) {
+void StampAll(const CliOptions& options, const std::vector<fs::path>& photos,
+              OrderedReport& report) {
     std::atomic<size_t> next{0};
     auto work = [&] {
         PhotoStamper stamper(options.Settings);
         for (size_t i = next++; i < photos.size(); i = next++) {
-            report.Add(i, options.DryRun ? stamper.PlanPhoto(photos[i])
-                                         : stamper.ProcessPhoto(photos[i]));
+            report.Add(
+                i, options.DryRun ? stamper.PlanPhoto(photos[i]) : stamper.ProcessPhoto(photos[i]));
         }
     };
     std::vector<std::thread> workers;

@@ -24,7 +24,7 @@ Error Failure(const std::string& what, const std::filesystem::path& path, int er
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -36,7 +36,7 @@ public:
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
 
-private:
+  private:
     int fd_;
 };
 
@@ -60,7 +60,8 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
                                std::to_string(random() % 1000000007);
-    return target.parent_path() / ("." + target.filename().string() + ".stampora-" + suffix + ".tmp");
+    return target.parent_path() /
+           ("." + target.filename().string() + ".stampora-" + suffix + ".tmp");
 }
 
 // The existing target's permissions carry over; a new file gets the usual 0666 less the umask.
@@ -100,7 +101,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
                                          std::span<const uint8_t> bytes) {
-    const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const auto folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     const auto temporary = TemporaryNameFor(target);
 
     FileDescriptor unnamed(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));

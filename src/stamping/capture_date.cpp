@@ -81,8 +81,8 @@ CaptureDate FromFallback(const FileTimes& fileTimes, const StampSettings& settin
 
 CaptureDate ResolveCaptureDate(const ExifDates& exif, const FileTimes& fileTimes,
                                const StampSettings& settings) {
-    if (auto original = FromExifText(exif.DateTimeOriginal, DateSource::DateTimeOriginal,
-                                     settings.Calendar)) {
+    if (auto original =
+            FromExifText(exif.DateTimeOriginal, DateSource::DateTimeOriginal, settings.Calendar)) {
         return *original;
     }
     if (auto dateTime = FromExifText(exif.DateTime, DateSource::DateTime, settings.Calendar)) {

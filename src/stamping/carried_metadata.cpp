@@ -10,7 +10,8 @@ namespace stampora {
 namespace {
 
 bool StartsWith(const std::vector<uint8_t>& data, std::string_view prefix) {
-    return data.size() >= prefix.size() && std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
+    return data.size() >= prefix.size() &&
+           std::memcmp(data.data(), prefix.data(), prefix.size()) == 0;
 }
 
 constexpr std::string_view AdobeSignature{"Adobe"};
@@ -51,12 +52,14 @@ std::optional<size_t> FindMpfHeader(std::span<const uint8_t> file) {
 
 // Reads and writes the MPF index's numbers in its own byte order.
 class MpfIndex {
-public:
+  public:
     MpfIndex(uint8_t* header, size_t size) : header_(header), size_(size) {
         bigEndian_ = size >= 8 && header[0] == 'M' && header[1] == 'M';
     }
 
-    bool Has(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
+    bool Has(size_t offset, size_t length) const {
+        return offset <= size_ && length <= size_ - offset;
+    }
 
     uint32_t Read(size_t offset, int bytes) const {
         uint32_t value = 0;
@@ -101,7 +104,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     uint8_t* header_;
     size_t size_;
     bool bigEndian_ = false;

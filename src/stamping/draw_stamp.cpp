@@ -18,7 +18,8 @@ QImage WrapPixels(DecodedPhoto& photo) {
                   static_cast<qsizetype>(photo.Stride), format);
 }
 
-void PaintText(QImage& image, const QString& text, const StampLayout& layout, const StampFont& style) {
+void PaintText(QImage& image, const QString& text, const StampLayout& layout,
+               const StampFont& style) {
     QFont font = style.Font;
     font.setPixelSize(layout.PixelSize);
     QPainter painter(&image);

@@ -28,8 +28,8 @@ void KeepAllSegments(jpeg_decompress_struct& info) {
 void CopySegments(const jpeg_decompress_struct& info, std::vector<JpegSegment>& segments) {
     segments.clear();
     for (auto* marker = info.marker_list; marker != nullptr; marker = marker->next) {
-        segments.push_back({marker->marker,
-                            std::vector<uint8_t>(marker->data, marker->data + marker->data_length)});
+        segments.push_back({marker->marker, std::vector<uint8_t>(
+                                                marker->data, marker->data + marker->data_length)});
     }
 }
 

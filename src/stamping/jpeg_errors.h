@@ -18,7 +18,7 @@ struct JpegErrorHandler {
 };
 
 class JpegError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

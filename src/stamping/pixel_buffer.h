@@ -9,12 +9,12 @@ namespace stampora {
 // Memory for decoded pixels, kept from photo to photo: a fresh buffer of tens of megabytes
 // costs more in page faults than decoding into one already mapped.
 class PixelBuffer {
-public:
+  public:
     // Makes room for at least size bytes; the contents are not kept.
     uint8_t* Reserve(size_t size);
     uint8_t* Data() const { return data_.get(); }
 
-private:
+  private:
     struct Free {
         void operator()(uint8_t* p) const;
     };

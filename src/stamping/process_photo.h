@@ -29,7 +29,7 @@ struct PhotoOutcome {
 // Stamps photos one at a time with one run's settings. It keeps its buffers from photo to photo,
 // so each thread that stamps has its own.
 class PhotoStamper {
-public:
+  public:
     explicit PhotoStamper(StampSettings settings);
 
     // Reads the photo, finds its date, draws the stamp and writes the new JPEG in the chosen place.
@@ -38,7 +38,7 @@ public:
     // Everything but the drawing and the writing: the date, the text and the target.
     PhotoOutcome PlanPhoto(const std::filesystem::path& source);
 
-private:
+  private:
     std::optional<std::string> Load(PhotoOutcome& outcome, DecodeExtent extent);
     std::optional<std::string> DrawAndEncode(PhotoOutcome& outcome);
     std::optional<std::string> Write(const PhotoOutcome& outcome);

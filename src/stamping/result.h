@@ -13,7 +13,7 @@ struct Error {
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}
 
@@ -28,7 +28,7 @@ public:
     const T* operator->() const { return &Value(); }
     const std::string& ErrorMessage() const { return std::get<Error>(state_).Message; }
 
-private:
+  private:
     std::variant<T, Error> state_;
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace stampora {
@@ -27,7 +27,8 @@ namespace {
 
 // Toward zero, held inside the 32-bit range so that an absurd margin cannot overflow.
 int32_t Truncate(double value) {
-    return static_cast<int32_t>(std::clamp(std::trunc(value), double{INT32_MIN}, double{INT32_MAX}));
+    return static_cast<int32_t>(
+        std::clamp(std::trunc(value), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ Error NotANumber(const char* what, const std::string& text) {
 
 }  // namespace
 
-Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height, const StampSettings& settings) {
+Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height,
+                                       const StampSettings& settings) {
     const auto top = ParseInteger(settings.FromTopMarg);
     if (!top) {
         return NotANumber("the vertical margin", settings.FromTopMarg);
@@ -71,7 +73,8 @@ Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height, const Stam
         }
         layout.PixelSize = PointsToPixels(Truncate(PercentOf(width, *ratio)));
     } else {
-        layout.PixelSize = settings.SizeInPoints ? PointsToPixels(settings.FontSize) : settings.FontSize;
+        layout.PixelSize =
+            settings.SizeInPoints ? PointsToPixels(settings.FontSize) : settings.FontSize;
     }
     return layout;
 }

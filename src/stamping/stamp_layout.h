@@ -27,6 +27,7 @@ int32_t PointsToPixels(int32_t points);
 // The margins are percentages of the picture's height (from the chosen edge) and width (from
 // the left); the automatic size is a percentage of the width, in points. Double arithmetic,
 // quotient first, truncated toward zero. A margin or size text that is not a number fails.
-Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height, const StampSettings& settings);
+Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height,
+                                       const StampSettings& settings);
 
 }  // namespace stampora

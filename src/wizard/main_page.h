@@ -8,7 +8,7 @@ namespace stampora {
 class TMainPage : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TMainPage(QWidget* parent = nullptr);
 };
 

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 TEST(ListPhotos, TakesTheTopLevelJpgFilesOfAFolderInAnyLetterCase) {
     testing::TempFolder folder;
-    for (const char* name : {"b.JPG", "a.jpg", "c.Jpg", "d.jpeg", "e.png", "f.jpg.txt", ".jpg",
-                             "g.jpg.Marked.jpg"}) {
+    for (const char* name :
+         {"b.JPG", "a.jpg", "c.Jpg", "d.jpeg", "e.png", "f.jpg.txt", ".jpg", "g.jpg.Marked.jpg"}) {
         std::ofstream(folder / name) << "x";
     }
     fs::create_directory(folder / "sub.jpg");  // a folder whose name looks like a photo
@@ -35,8 +35,8 @@ TEST(ListPhotos, KeepsListOrderTakesNamedFilesAndReportsMissingItems) {
     std::ofstream(folder / "one" / "x.jpg") << "x";
     std::ofstream(folder / "single.jpeg") << "x";  // named by the user: taken as it is
 
-    const auto list = ListPhotos({folder / "single.jpeg", folder / "gone.jpg", folder / "one",
-                                  folder / "empty-missing"});
+    const auto list = ListPhotos(
+        {folder / "single.jpeg", folder / "gone.jpg", folder / "one", folder / "empty-missing"});
     const std::vector<fs::path> expected = {folder / "single.jpeg", folder / "one" / "x.jpg"};
     EXPECT_EQ(list.Photos, expected);
     ASSERT_EQ(list.Problems.size(), 2u);

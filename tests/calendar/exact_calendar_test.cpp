@@ -16,8 +16,8 @@ constexpr double MillisecondsPerDay = 86400000.0;
 // ICU's Persian calendar, in UTC so that each instant falls on one calendar day.
 std::unique_ptr<icu::Calendar> CreateCalendar(const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale(locale), status));
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
+        icu::TimeZone::getGMT()->clone(), icu::Locale(locale), status));
     EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
     return calendar;
 }

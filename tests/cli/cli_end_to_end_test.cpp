@@ -119,7 +119,7 @@ std::map<std::string, QJsonObject> ObjectsByFileName(const std::string& output) 
 }
 
 class CliEndToEnd : public ::testing::Test {
-protected:
+  protected:
     // Runs the binary from the working folder; the arguments are quoted here.
     CliRun Run(const std::vector<std::string>& arguments, const fs::path& workingFolder) {
         std::string command =

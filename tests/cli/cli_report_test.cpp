@@ -15,16 +15,17 @@ TEST(DescribeAsJson, WritesOneValidObjectWhateverBytesTheNameHolds) {
         {"/p/\"q\"\\.jpg", R"("/p/\"q\"\\.jpg")"},
         {"/p/\t\n.jpg", R"("/p/\u0009\u000a.jpg")"},
         {"/p/\xD8\xB9\xDA\xA9\xD8\xB3.jpg", "\"/p/\xD8\xB9\xDA\xA9\xD8\xB3.jpg\""},  // Persian
-        {"/p/\xE9t\xE9.jpg", R"("/p/\udce9t\udce9.jpg")"},                       // Latin-1
-        {"/p/\xC0\xAF.jpg", R"("/p/\udcc0\udcaf.jpg")"},                         // overlong
-        {"/p/\xED\xA0\x80.jpg", R"("/p/\udced\udca0\udc80.jpg")"},               // a surrogate
-        {"/p/\xE2\x82", R"("/p/\udce2\udc82")"},                                 // cut short
+        {"/p/\xE9t\xE9.jpg", R"("/p/\udce9t\udce9.jpg")"},                           // Latin-1
+        {"/p/\xC0\xAF.jpg", R"("/p/\udcc0\udcaf.jpg")"},                             // overlong
+        {"/p/\xED\xA0\x80.jpg", R"("/p/\udced\udca0\udc80.jpg")"},                   // a surrogate
+        {"/p/\xE2\x82", R"("/p/\udce2\udc82")"},                                     // cut short
     };
     for (const auto& c : cases) {
         PhotoOutcome outcome;
         outcome.Source = c.path;
         outcome.FailureReason = "broken";
-        EXPECT_EQ(DescribeAsJson(outcome), "{\"path\":" + c.expectedPath + ",\"error\":\"broken\"}");
+        EXPECT_EQ(DescribeAsJson(outcome),
+                  "{\"path\":" + c.expectedPath + ",\"error\":\"broken\"}");
     }
 }
 

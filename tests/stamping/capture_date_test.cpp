@@ -29,7 +29,7 @@ StampSettings WithFallback(FallbackSource fallback) {
 
 // Sets TZ for one test and puts the old value back.
 class TimeZone {
-public:
+  public:
     explicit TimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             old_ = old;
@@ -46,7 +46,7 @@ public:
         tzset();
     }
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
@@ -62,18 +62,23 @@ TEST(ResolveCaptureDate, PrefersDateTimeOriginalThenDateTimeThenTheFallback) {
         DateSource source;
     };
     const Case cases[] = {
-        {{"2015:03:21 10:20:30", "2000:01:01 00:00:00"}, {1394, 1, 1, 10, 20, 30},
+        {{"2015:03:21 10:20:30", "2000:01:01 00:00:00"},
+         {1394, 1, 1, 10, 20, 30},
          DateSource::DateTimeOriginal},
-        {{"2015:03:20 23:59:59", std::nullopt}, {1393, 12, 29, 23, 59, 59},
+        {{"2015:03:20 23:59:59", std::nullopt},
+         {1393, 12, 29, 23, 59, 59},
          DateSource::DateTimeOriginal},
         {{std::nullopt, "2015:03:21 10:20:30"}, {1394, 1, 1, 10, 20, 30}, DateSource::DateTime},
         // A month outside 1 to 12 counts as absent.
-        {{"    :  :     :  :  ", "2015:03:21 10:20:30"}, {1394, 1, 1, 10, 20, 30},
+        {{"    :  :     :  :  ", "2015:03:21 10:20:30"},
+         {1394, 1, 1, 10, 20, 30},
          DateSource::DateTime},
-        {{"0000:00:00 00:00:00", "2014:13:01 00:00:00"}, {1393, 12, 31, 10, 5, 0},
+        {{"0000:00:00 00:00:00", "2014:13:01 00:00:00"},
+         {1393, 12, 31, 10, 5, 0},
          DateSource::TypedDate},
         // A present text is used however its other fields read.
-        {{"2015:03:21 99:77:-5", std::nullopt}, {1394, 1, 1, 99, 77, -5},
+        {{"2015:03:21 99:77:-5", std::nullopt},
+         {1394, 1, 1, 99, 77, -5},
          DateSource::DateTimeOriginal},
         {{std::nullopt, std::nullopt}, {1393, 12, 31, 10, 5, 0}, DateSource::TypedDate},
     };
@@ -121,7 +126,8 @@ TEST(ResolveCaptureDate, DaylightSavingOfTheFileDateApplies) {
 }
 
 TEST(ResolveCaptureDate, AnUnreadableFileTimeGivesTheClock) {
-    const auto date = ResolveCaptureDate({}, FileTimes{}, WithFallback(FallbackSource::CreationTime));
+    const auto date =
+        ResolveCaptureDate({}, FileTimes{}, WithFallback(FallbackSource::CreationTime));
     EXPECT_EQ(date.Source, DateSource::CurrentTime);
     const auto now = LocalNow();
     EXPECT_EQ(date.Value.Hour, now.Hour);
@@ -201,7 +207,8 @@ TEST(ReadExifDates, AgreesWithTheManifestOfEverySharedPhoto) {
 
 TEST(ReadExifDates, AnythingButAnExifBlockGivesNoDates) {
     const std::vector<uint8_t> notExif = {'h', 't', 't', 'p', ':', '/', '/'};
-    const std::vector<uint8_t> damaged = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    const std::vector<uint8_t> damaged = {'E', 'x', 'i', 'f',  0,    0,    'I',
+                                          'I', 42,  0,   0xFF, 0xFF, 0xFF, 0x7F};
     EXPECT_FALSE(ReadExifDates(notExif).DateTimeOriginal.has_value());
     EXPECT_FALSE(ReadExifDates(damaged).DateTime.has_value());
     EXPECT_FALSE(ReadExifDates({}).DateTime.has_value());

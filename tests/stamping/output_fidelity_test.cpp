@@ -188,7 +188,7 @@ struct DecompressDeleter {
 
 // A decompressor over a file in memory; libjpeg errors throw JpegError, which fails the test.
 class JpegReader {
-public:
+  public:
     explicit JpegReader(const std::vector<uint8_t>& file) : file_(file) {
         InstallJpegErrorHandler(info_, errors_);
         jpeg_create_decompress(&info_);
@@ -199,7 +199,7 @@ public:
 
     jpeg_decompress_struct& Info() { return info_; }
 
-private:
+  private:
     std::vector<uint8_t> file_;
     JpegErrorHandler errors_;
     jpeg_decompress_struct info_{};

@@ -15,7 +15,8 @@ TEST(DeriveNewPathTarget, KeepsOnlyTheNameOfThePhotosFolder) {
         {"/d/Photos/2014/IMG_1.jpg", "/out/2014", "/out/2014/IMG_1.jpg"},
         {"/IMG_1.jpg", "/out", "/out/IMG_1.jpg"},  // the root folder has no name
         {"/mnt/share/IMG_1.jpg", "/out/share", "/out/share/IMG_1.jpg"},
-        {"/home/u/عکس‌ها/تصویر ۱.jpg", "/out/عکس‌ها", "/out/عکس‌ها/تصویر ۱.jpg"},
+        {"/home/u/عکس‌ها/تصویر ۱.jpg", "/out/عکس‌ها",
+         "/out/عکس‌ها/تصویر ۱.jpg"},
     };
     for (const auto& c : cases) {
         const auto target = DeriveNewPathTarget("/out", c.source);

@@ -75,7 +75,7 @@ TEST(ProcessPhoto, DrawsTheLineRightToLeftFromTheBoxsLeftEdge) {
         AppendStampItem(settings.Template, ikText, c.first);
         AppendStampItem(settings.Template, ikYear);
         settings.Edge = VerticalEdge::Top;
-        settings.FromTopMarg = "25";  // y = 100
+        settings.FromTopMarg = "25";   // y = 100
         settings.FromLeftMarg = "10";  // x = 80; size 2% of 800 = 16 pt = 21 px
         const auto outcome = ProcessPhoto(photo, settings);
         ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
@@ -164,7 +164,8 @@ TEST(ProcessPhoto, APhotoWhoseDataEndsEarlyIsStampedWithAWarning) {
     ASSERT_FALSE(outcome.Warnings.empty());
     EXPECT_NE(outcome.Warnings.front().find("Premature end"), std::string::npos);
     DecodedPhoto stamped;
-    EXPECT_FALSE(DecodeJpeg(ReadBytes(Stamped(folder / "cut.jpg")), DecodeExtent::FullImage, stamped));
+    EXPECT_FALSE(
+        DecodeJpeg(ReadBytes(Stamped(folder / "cut.jpg")), DecodeExtent::FullImage, stamped));
 }
 
 TEST(ProcessPhoto, WritesWhereThePlacementSays) {

@@ -59,9 +59,10 @@ void WriteFlatJpeg(const fs::path& path, int width, int height, SyntheticKind ki
     info.write_Adobe_marker = kind == SyntheticKind::AdobeCmyk ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
 
-    const std::array<uint8_t, 3> colour = {static_cast<uint8_t>(rgb >> 16),
-                                           static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
-    std::vector<uint8_t> row(static_cast<size_t>(width) * static_cast<size_t>(info.input_components));
+    const std::array<uint8_t, 3> colour = {
+        static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+    std::vector<uint8_t> row(static_cast<size_t>(width) *
+                             static_cast<size_t>(info.input_components));
     for (int x = 0; x < width; ++x) {
         uint8_t* pixel = &row[static_cast<size_t>(x * info.input_components)];
         if (kind == SyntheticKind::Grey) {
@@ -93,7 +94,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 CommandResult RunCommand(const std::string& command) {
