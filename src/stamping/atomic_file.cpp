@@ -97,12 +97,25 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A file marked read-only is one its owner asked to keep: it is not replaced.
+std::optional<Error> RefuseReadOnlyTarget(const std::filesystem::path& target) {
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        (existing.st_mode & 0222) == 0) {
+        return Error{target.string() + " is read-only and is left as it is"};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
                                          std::span<const uint8_t> bytes) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    if (auto error = RefuseReadOnlyTarget(target)) {
+        return error;
+    }
     const auto temporary = TemporaryNameFor(target);
 
     FileDescriptor unnamed(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));

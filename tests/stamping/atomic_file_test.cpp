@@ -45,5 +45,17 @@ TEST(WriteFileAtomically, AFailureNamesThePlaceAndLeavesNothingBehind) {
     EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"file"});
 }
 
+TEST(WriteFileAtomically, LeavesAReadOnlyFileAsItIs) {
+    TempFolder folder;
+    const auto target = folder / "keep.jpg";
+    WriteBytes(target, {7});
+    chmod(target.c_str(), 0444);
+    const auto error = WriteFileAtomically(target, std::vector<uint8_t>{1, 2});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->Message.find("read-only"), std::string::npos) << error->Message;
+    EXPECT_EQ(ReadBytes(target), std::vector<uint8_t>{7});
+    EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"keep.jpg"});
+}
+
 }  // namespace
 }  // namespace stampora
