@@ -8,7 +8,19 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 
+namespace {
+
+// Qt notes the missing session folder of a login without a desktop; the front end needs none.
+void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
+        std::fprintf(stderr, "stampora-cli: %s\n", qPrintable(message));
+    }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    qInstallMessageHandler(PrintQtMessage);
     // Drawing text needs Qt's fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
