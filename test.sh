@@ -6,7 +6,7 @@ source "$(dirname "$0")/scripts/common.sh"
 
 install_packages
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 build_project build/release Release
 (cd "$project_root/build/release" && ctest --output-on-failure --parallel "$(nproc)")

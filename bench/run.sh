@@ -9,8 +9,7 @@ source "$(dirname "$0")/../scripts/common.sh"
 copies="${1:-4}"
 runs=3
 photos_source="$(cd "$project_root/../shared/photos" && pwd)"
-install_packages >&2
-command -v convert >/dev/null || { echo "ImageMagick is needed: apt-get install imagemagick" >&2; exit 1; }
+install_packages imagemagick >&2
 build_project build/app Release -DSTAMPORA_TESTS=OFF
 cli="$project_root/build/app/src/cli/stampora-cli"
 floor="$project_root/build/app/bench/jpeg_floor"

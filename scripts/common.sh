@@ -2,9 +2,10 @@
 
 project_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# missing_packages [EXTRA_PACKAGE...]: the packages of packages.txt and the extras not installed.
 missing_packages() {
     local package
-    for package in $(grep -v '^#' "$project_root/packages.txt"); do
+    for package in $(grep -v '^#' "$project_root/packages.txt") "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s ' "$package"
         fi
@@ -13,7 +14,7 @@ missing_packages() {
 
 install_packages() {
     local missing
-    missing="$(missing_packages)"
+    missing="$(missing_packages "$@")"
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Missing Debian packages. Install them with:" >&2

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <system_error>
 
 namespace stampora {
@@ -26,7 +27,7 @@ void AddFolder(const fs::path& folder, PhotoList& list) {
     std::vector<fs::path> found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
-        if (HasJpgExtension(it->path()) && !it->is_directory(typeError) && !typeError) {
+        if (HasJpgExtension(it->path()) && it->is_regular_file(typeError) && !typeError) {
             found.push_back(it->path());
         }
     }
@@ -35,6 +36,17 @@ void AddFolder(const fs::path& folder, PhotoList& list) {
     }
     std::sort(found.begin(), found.end());
     list.Photos.insert(list.Photos.end(), found.begin(), found.end());
+}
+
+// The same photo reached twice (listed twice, or through a folder and by name) is taken once:
+// overwriting it twice would stamp it twice.
+void DropRepeats(std::vector<fs::path>& photos) {
+    std::set<fs::path> seen;
+    std::erase_if(photos, [&seen](const fs::path& photo) {
+        std::error_code error;
+        auto canonical = fs::weakly_canonical(photo, error);
+        return !seen.insert(error ? photo : canonical).second;
+    });
 }
 
 }  // namespace
@@ -52,6 +64,7 @@ PhotoList ListPhotos(const std::vector<fs::path>& items) {
             list.Photos.push_back(item);
         }
     }
+    DropRepeats(list.Photos);
     return list;
 }
 

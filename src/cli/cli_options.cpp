@@ -242,6 +242,9 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--placement", SetPlacement},
         {"--output",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (v.empty()) {
+                 return Bad("--output", v, "a folder");
+             }
              o.Settings.OutputFolder = v;
              return std::nullopt;
          }},

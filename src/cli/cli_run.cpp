@@ -91,7 +91,9 @@ class OrderedReport {
 bool TargetsRepeat(const std::vector<fs::path>& photos, const StampSettings& settings) {
     std::set<fs::path> targets;
     for (const auto& photo : photos) {
-        if (!targets.insert(OutputPathFor(fs::absolute(photo), settings)).second) {
+        std::error_code error;
+        const auto source = fs::absolute(photo, error).lexically_normal();
+        if (!targets.insert(OutputPathFor(source, settings)).second) {
             return true;
         }
     }

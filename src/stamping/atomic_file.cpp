@@ -54,14 +54,14 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// A name no other writer picks: hidden, in the target's folder, so that rename stays atomic.
+// A name no other writer picks: hidden, in the target's folder, so that rename stays atomic, and
+// short, so that a target whose name is near the system's limit still gets one.
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
     static std::atomic<uint64_t> counter{0};
     thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
                                std::to_string(random() % 1000000007);
-    return target.parent_path() /
-           ("." + target.filename().string() + ".stampora-" + suffix + ".tmp");
+    return target.parent_path() / (".stampora-" + suffix + ".tmp");
 }
 
 // The existing target's permissions carry over; a new file gets the usual 0666 less the umask.
@@ -76,17 +76,17 @@ void KeepPermissions(int fd, const std::filesystem::path& target) {
 std::optional<Error> LinkUnnamedFile(int fd, const std::filesystem::path& temporary) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return Failure("cannot write", temporary.parent_path(), errno);
+        return Failure("cannot write into", temporary.parent_path(), errno);
     }
     return std::nullopt;
 }
 
 std::optional<Error> WriteData(int fd, const std::filesystem::path& target,
                                std::span<const uint8_t> bytes) {
+    KeepPermissions(fd, target);
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
         return Failure("cannot write", target, errno);
     }
-    KeepPermissions(fd, target);
     return std::nullopt;
 }
 

@@ -20,9 +20,14 @@ constexpr std::string_view MpfSignature{"MPF\0", 4};
 constexpr uint16_t MpEntryTag = 0xB002;
 constexpr size_t MpEntrySize = 16;
 
-// Offset of the MPF header (the byte order mark after "MPF\0") in a JPEG file, found by walking
-// the segments before the first scan.
-std::optional<size_t> FindMpfHeader(std::span<const uint8_t> file) {
+// Where the MPF index lies in a JPEG file: from the byte order mark after "MPF\0" to the end of
+// its segment, found by walking the segments before the first scan.
+struct MpfPlace {
+    size_t Header = 0;
+    size_t Size = 0;
+};
+
+std::optional<MpfPlace> FindMpfIndex(std::span<const uint8_t> file) {
     if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) {
         return std::nullopt;
     }
@@ -43,7 +48,7 @@ std::optional<size_t> FindMpfHeader(std::span<const uint8_t> file) {
         const size_t payload = pos + 4;
         if (marker == 0xE2 && length >= 2 + MpfSignature.size() + 8 &&
             std::memcmp(&file[payload], MpfSignature.data(), MpfSignature.size()) == 0) {
-            return payload + MpfSignature.size();
+            return MpfPlace{payload + MpfSignature.size(), length - 2 - MpfSignature.size()};
         }
         pos += 2 + length;
     }
@@ -127,22 +132,20 @@ std::vector<JpegSegment> SegmentsToCarry(const DecodedPhoto& photo) {
 }
 
 void CarryMpfImages(std::span<const uint8_t> source, std::vector<uint8_t>& output) {
-    const auto sourceHeader = FindMpfHeader(source);
-    const auto outputHeader = FindMpfHeader(output);
-    if (!sourceHeader || !outputHeader) {
+    const auto sourceIndex = FindMpfIndex(source);
+    const auto outputIndex = FindMpfIndex(output);
+    if (!sourceIndex || !outputIndex) {
         return;
     }
-    // The index lies inside its segment, which reaches at most 64 KB past the header.
-    const size_t indexSize = std::min<size_t>(output.size() - *outputHeader, 0xFFFF);
-    const auto entries = MpfIndex(output.data() + *outputHeader, indexSize).Entries();
+    // Room for the images up front: appending must not move the index being rewritten.
+    output.reserve(output.size() + source.size());
+    // The index is read and rewritten only inside its own segment, whatever its offsets say.
+    MpfIndex index(output.data() + outputIndex->Header, outputIndex->Size);
+    const auto entries = index.Entries();
     if (!entries) {
         return;
     }
     const auto [first, count] = *entries;
-    // Room for the images up front: appending must not move the index being rewritten.
-    output.reserve(output.size() + source.size());
-    MpfIndex index(output.data() + *outputHeader, indexSize);
-
     const size_t primarySize = output.size();
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = first + i * MpEntrySize;
@@ -152,7 +155,7 @@ void CarryMpfImages(std::span<const uint8_t> source, std::vector<uint8_t>& outpu
             index.Write(entry + 4, static_cast<uint32_t>(primarySize));  // the stamped image
             continue;
         }
-        const size_t start = *sourceHeader + offset;
+        const size_t start = sourceIndex->Header + offset;
         const bool fits = start <= source.size() && size <= source.size() - start &&
                           size <= output.capacity() - output.size();
         if (!fits) {
@@ -160,7 +163,7 @@ void CarryMpfImages(std::span<const uint8_t> source, std::vector<uint8_t>& outpu
             index.Write(entry + 8, 0);
             continue;
         }
-        index.Write(entry + 8, static_cast<uint32_t>(output.size() - *outputHeader));
+        index.Write(entry + 8, static_cast<uint32_t>(output.size() - outputIndex->Header));
         output.insert(output.end(), source.begin() + static_cast<std::ptrdiff_t>(start),
                       source.begin() + static_cast<std::ptrdiff_t>(start + size));
     }

@@ -6,44 +6,70 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace stampora {
 
 namespace {
 
+// Far above any camera's photo; a larger ".jpg" is something else and is not read into memory.
+constexpr off_t MaxPhotoBytes = off_t{1} << 30;
+
 Error CannotRead(int error) {
     return Error{std::string("cannot read the file: ") + std::strerror(error)};
 }
 
-}  // namespace
+// Checks what the open file is before reading it.
+std::optional<Error> CheckIsPhotoSized(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) {
+        return Error{"it is a folder, not a photo"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Error{"it is not a regular file"};
+    }
+    if (info.st_size > MaxPhotoBytes) {
+        return Error{"the file is " + std::to_string(info.st_size) +
+                     " bytes long, larger than any photo"};
+    }
+    return std::nullopt;
+}
 
-std::optional<Error> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return CannotRead(errno);
-    }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = errno;
-        close(fd);
-        return S_ISDIR(info.st_mode) ? Error{"it is a folder, not a photo"} : CannotRead(error);
-    }
-    bytes.resize(static_cast<size_t>(info.st_size));
+std::optional<Error> ReadAll(int fd, std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            const int error = got < 0 ? errno : EIO;
-            close(fd);
-            return got == 0 ? Error{"the file shrank while it was being read"} : CannotRead(error);
+        if (got < 0) {
+            return CannotRead(errno);
+        }
+        if (got == 0) {
+            return Error{"the file shrank while it was being read"};
         }
         done += static_cast<size_t>(got);
     }
-    close(fd);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+    // Non-blocking, so that a pipe named like a photo cannot stall the run.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return CannotRead(errno);
+    }
+    struct stat info {};
+    std::optional<Error> error;
+    if (fstat(fd, &info) != 0) {
+        error = CannotRead(errno);
+    } else if (!(error = CheckIsPhotoSized(info))) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        error = ReadAll(fd, bytes);
+    }
+    close(fd);
+    return error;
 }
 
 }  // namespace stampora

@@ -1,6 +1,7 @@
 #include "stamping/process_photo.h"
 
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -36,7 +37,7 @@ ExifDates DatesOf(const DecodedPhoto& photo) {
 fs::path Absolute(const fs::path& path) {
     std::error_code error;
     auto absolute = fs::absolute(path, error);
-    return error ? path : absolute;
+    return error ? path : absolute.lexically_normal();
 }
 
 // Overwriting a photo reached through a link replaces the photo, not the link.
@@ -58,6 +59,21 @@ std::optional<std::string> CreateNewPathFolder(const fs::path& folder) {
         return "cannot create the folder " + folder.string() + ": " + error.message();
     }
     return std::nullopt;
+}
+
+// Runs the steps of one photo; whatever goes wrong in them is a failure of that photo alone.
+template <typename Steps>
+PhotoOutcome RunSteps(const fs::path& source, Steps steps) {
+    PhotoOutcome outcome;
+    outcome.Source = Absolute(source);
+    try {
+        outcome.FailureReason = steps(outcome);
+    } catch (const std::bad_alloc&) {
+        outcome.FailureReason = "not enough memory for this photo";
+    } catch (const std::exception& error) {
+        outcome.FailureReason = std::string("unexpected failure: ") + error.what();
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -114,23 +130,20 @@ std::optional<std::string> PhotoStamper::Write(const PhotoOutcome& outcome) {
 }
 
 PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
-    PhotoOutcome outcome;
-    outcome.Source = Absolute(source);
-    outcome.FailureReason = Load(outcome, DecodeExtent::FullImage);
-    if (!outcome.FailureReason) {
-        outcome.FailureReason = DrawAndEncode(outcome);
-    }
-    if (!outcome.FailureReason) {
-        outcome.FailureReason = Write(outcome);
-    }
-    return outcome;
+    return RunSteps(source, [this](PhotoOutcome& outcome) -> std::optional<std::string> {
+        if (auto error = Load(outcome, DecodeExtent::FullImage)) {
+            return error;
+        }
+        if (auto error = DrawAndEncode(outcome)) {
+            return error;
+        }
+        return Write(outcome);
+    });
 }
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
-    PhotoOutcome outcome;
-    outcome.Source = Absolute(source);
-    outcome.FailureReason = Load(outcome, DecodeExtent::HeaderOnly);
-    return outcome;
+    return RunSteps(
+        source, [this](PhotoOutcome& outcome) { return Load(outcome, DecodeExtent::HeaderOnly); });
 }
 
 PhotoOutcome ProcessPhoto(const fs::path& source, const StampSettings& settings) {

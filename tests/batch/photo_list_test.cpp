@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "support/test_support.h"
@@ -41,6 +43,18 @@ TEST(ListPhotos, KeepsListOrderTakesNamedFilesAndReportsMissingItems) {
     EXPECT_EQ(list.Photos, expected);
     ASSERT_EQ(list.Problems.size(), 2u);
     EXPECT_NE(list.Problems[0].find("gone.jpg"), std::string::npos);
+}
+
+TEST(ListPhotos, TakesAPhotoReachedTwiceOnceAndSkipsWhatIsNotAFile) {
+    testing::TempFolder folder;
+    fs::create_directory(folder / "p");
+    std::ofstream(folder / "p" / "a.jpg") << "x";
+    ASSERT_EQ(mkfifo((folder / "p" / "pipe.jpg").c_str(), 0600), 0);
+    fs::create_symlink(folder / "p", folder / "link");
+
+    const auto list = ListPhotos({folder / "p", folder / "p" / "a.jpg",
+                                  folder / "p" / "." / "a.jpg", folder / "link" / "a.jpg"});
+    EXPECT_EQ(list.Photos, std::vector<fs::path>{folder / "p" / "a.jpg"});
 }
 
 TEST(HasJpgExtension, MatchesDotJpgInAnyCaseOnly) {

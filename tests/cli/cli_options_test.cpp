@@ -264,6 +264,7 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--template", "1", "--item", "day", "a.jpg"}, "cannot be used together"},
         {{"--item", "day", "--template", "1", "a.jpg"}, "cannot be used together"},
         {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
+        {{"--output=", "a.jpg"}, "\"\" for --output"},
         {{}, "no photo or folder given"},
         {{"--json", "--dry-run"}, "no photo or folder given"},
     };

@@ -45,6 +45,15 @@ TEST(WriteFileAtomically, AFailureNamesThePlaceAndLeavesNothingBehind) {
     EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"file"});
 }
 
+TEST(WriteFileAtomically, ReplacesAFileWhoseNameIsNearTheSystemsLimit) {
+    TempFolder folder;
+    const auto target = folder / (std::string(250, 'a') + ".jpg");
+    WriteBytes(target, {7});
+    const auto error = WriteFileAtomically(target, std::vector<uint8_t>{1, 2});
+    ASSERT_FALSE(error.has_value()) << error->Message;
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 2}));
+}
+
 TEST(WriteFileAtomically, LeavesAReadOnlyFileAsItIs) {
     TempFolder folder;
     const auto target = folder / "keep.jpg";

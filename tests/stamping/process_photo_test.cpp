@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "stamping/jpeg_decoder.h"
@@ -120,6 +122,9 @@ TEST(ProcessPhoto, ABadPhotoFailsWithAReasonAndLeavesNothing) {
     std::fill(corrupt.begin() + 2, corrupt.begin() + 40, uint8_t{0x00});  // no segment structure
     WriteBytes(folder / "corrupt.jpg", corrupt);
     fs::create_directory(folder / "folder.jpg");
+    WriteBytes(folder / "huge.jpg", {});
+    fs::resize_file(folder / "huge.jpg", std::uintmax_t{1} << 41);  // sparse: takes no disk
+    ASSERT_EQ(mkfifo((folder / "pipe.jpg").c_str(), 0600), 0);      // must not stall the run
 
     struct Case {
         const char* name;
@@ -132,6 +137,8 @@ TEST(ProcessPhoto, ABadPhotoFailsWithAReasonAndLeavesNothing) {
         {"corrupt.jpg", "not a readable JPEG"},
         {"missing.jpg", "No such file"},
         {"folder.jpg", "folder"},
+        {"huge.jpg", "larger than any photo"},
+        {"pipe.jpg", "not a regular file"},
     };
     const auto before = ListFiles(folder.Path());
     for (const auto& c : cases) {
