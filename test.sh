@@ -8,11 +8,10 @@ install_packages
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-build_project build/release Release
-(cd "$project_root/build/release" && ctest --output-on-failure --parallel "$(nproc)")
+build_project build/release Release -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=OFF
+(cd "$project_root/build/release" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
 
-build_project build/sanitize RelWithDebInfo -DSTAMPORA_SANITIZE=ON
+build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export LSAN_OPTIONS="suppressions=$project_root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd "$project_root/build/sanitize" && ctest --output-on-failure --parallel "$(nproc)")
+(cd "$project_root/build/sanitize" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
