@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "stamping/stamp_layout.h"
 
@@ -314,6 +315,12 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     }
     if (options.Paths.empty() && !options.Help) {
         return Error{"no photo or folder given (see --help)"};
+    }
+    // Targets are reported as full paths, like the photos.
+    std::error_code error;
+    auto outputFolder = std::filesystem::absolute(options.Settings.OutputFolder, error);
+    if (!error) {
+        options.Settings.OutputFolder = outputFolder.lexically_normal();
     }
     return options;
 }

@@ -1,8 +1,6 @@
 #include "stamping/process_photo.h"
 
-#include <cstring>
 #include <new>
-#include <string_view>
 #include <system_error>
 
 #include "stamping/atomic_file.h"
