@@ -7,8 +7,8 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "stamping/output_target.h"
 #include "stamping/stamp_layout.h"
 
 namespace stampora {
@@ -317,11 +317,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         return Error{"no photo or folder given (see --help)"};
     }
     // Targets are reported as full paths, like the photos.
-    std::error_code error;
-    auto outputFolder = std::filesystem::absolute(options.Settings.OutputFolder, error);
-    if (!error) {
-        options.Settings.OutputFolder = outputFolder.lexically_normal();
-    }
+    options.Settings.OutputFolder = AbsolutePath(options.Settings.OutputFolder);
     return options;
 }
 

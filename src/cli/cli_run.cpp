@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -91,9 +90,7 @@ class OrderedReport {
 bool TargetsRepeat(const std::vector<fs::path>& photos, const StampSettings& settings) {
     std::set<fs::path> targets;
     for (const auto& photo : photos) {
-        std::error_code error;
-        const auto source = fs::absolute(photo, error).lexically_normal();
-        if (!targets.insert(OutputPathFor(source, settings)).second) {
+        if (!targets.insert(OutputPathFor(AbsolutePath(photo), settings)).second) {
             return true;
         }
     }

@@ -1,6 +1,14 @@
 #include "stamping/output_target.h"
 
+#include <system_error>
+
 namespace stampora {
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal();
+}
 
 NewPathTarget DeriveNewPathTarget(const std::filesystem::path& outputFolder,
                                   const std::filesystem::path& source) {

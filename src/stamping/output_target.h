@@ -16,6 +16,10 @@ struct NewPathTarget {
 NewPathTarget DeriveNewPathTarget(const std::filesystem::path& outputFolder,
                                   const std::filesystem::path& source);
 
+// The full, normalised form of a path as every photo and target is named; the path as it is when
+// the working folder cannot be read.
+std::filesystem::path AbsolutePath(const std::filesystem::path& path);
+
 // Where the stamped photo of an absolute source path goes under the chosen placement.
 std::filesystem::path OutputPathFor(const std::filesystem::path& source,
                                     const StampSettings& settings);

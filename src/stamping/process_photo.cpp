@@ -32,12 +32,6 @@ ExifDates DatesOf(const DecodedPhoto& photo) {
     return {};
 }
 
-fs::path Absolute(const fs::path& path) {
-    std::error_code error;
-    auto absolute = fs::absolute(path, error);
-    return error ? path : absolute.lexically_normal();
-}
-
 // Overwriting a photo reached through a link replaces the photo, not the link.
 fs::path ResolveLinks(const fs::path& path) {
     std::error_code error;
@@ -63,7 +57,7 @@ std::optional<std::string> CreateNewPathFolder(const fs::path& folder) {
 template <typename Steps>
 PhotoOutcome RunSteps(const fs::path& source, Steps steps) {
     PhotoOutcome outcome;
-    outcome.Source = Absolute(source);
+    outcome.Source = AbsolutePath(source);
     try {
         outcome.FailureReason = steps(outcome);
     } catch (const std::bad_alloc&) {
@@ -116,8 +110,7 @@ std::optional<std::string> PhotoStamper::DrawAndEncode(PhotoOutcome& outcome) {
 
 std::optional<std::string> PhotoStamper::Write(const PhotoOutcome& outcome) {
     if (settings_.Where == Placement::InNewPath) {
-        const auto target = DeriveNewPathTarget(settings_.OutputFolder, outcome.Source);
-        if (auto error = CreateNewPathFolder(target.FolderToCreate)) {
+        if (auto error = CreateNewPathFolder(outcome.Target.parent_path())) {
             return error;
         }
     }
