@@ -1,5 +1,7 @@
 #include "calendar/exact_calendar.h"
 
+#include <chrono>
+
 namespace stampora {
 
 namespace {
@@ -10,14 +12,13 @@ int64_t FloorDivide(int64_t numerator, int64_t denominator) {
                                                                                   : quotient;
 }
 
-// Days from 1970-01-01 to a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = FloorDivide(year, 400);
-    const int64_t yearOfEra = year - era * 400;
-    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+// Days from 1970-01-01 to a proleptic Gregorian date; a day past the month's end runs on into
+// the next month, and day 0 is the last day of the month before.
+int64_t DaysFromCivil(int32_t year, int32_t month, int32_t day) {
+    using namespace std::chrono;
+    const sys_days first = std::chrono::year{year} /
+                           std::chrono::month{static_cast<unsigned>(month)} / std::chrono::day{1};
+    return (first + days{int64_t{day} - 1}).time_since_epoch().count();
 }
 
 // 1 Farvardin 1 of the arithmetic calendar, in the proleptic Gregorian calendar.
@@ -29,8 +30,8 @@ int64_t DaysBeforeJalaliYear(int64_t year) {
 
 }  // namespace
 
-std::optional<JalaliDate> GregorianToJalaliExact(int32_t month, int32_t day, int32_t year) {
-    if (month < 1 || month > 12) {
+std::optional<JalaliDate> GregorianToJalaliExact(int32_t year, int32_t month, int32_t day) {
+    if (month < 1 || month > 12 || !std::chrono::year{year}.ok()) {
         return std::nullopt;
     }
     const int64_t daysSinceEpoch = DaysFromCivil(year, month, day) - PersianEpoch;

@@ -19,7 +19,7 @@ JalaliDate DayInMonths(int32_t year, int32_t d, int32_t monthLength, int32_t fir
 
 }  // namespace
 
-std::optional<JalaliDate> GregorianToJalali(int32_t month, int32_t day, int32_t year) {
+std::optional<JalaliDate> GregorianToJalali(int32_t year, int32_t month, int32_t day) {
     if (month < 1 || month > 12) {
         return std::nullopt;
     }

@@ -25,6 +25,6 @@ bool IsGregorianLeapYear(int32_t year);
 // The program's fixed arithmetic rule: Farvardin 1 is always Gregorian day-of-year 80.
 // The day is not checked against the month's length (31 April converts like 1 May).
 // A month outside 1 to 12 has no entry in the tables and gives no date.
-std::optional<JalaliDate> GregorianToJalali(int32_t month, int32_t day, int32_t year);
+std::optional<JalaliDate> GregorianToJalali(int32_t year, int32_t month, int32_t day);
 
 }  // namespace stampora

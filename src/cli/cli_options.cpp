@@ -61,6 +61,10 @@ Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option
 
 namespace {
 
+Error BadOption(std::string message) {
+    return Error{.Kind = ErrorKind::BadOption, .Detail = std::move(message)};
+}
+
 using Handler = std::function<std::optional<std::string>(const std::string&, CliOptions&)>;
 
 std::optional<std::string> Bad(const std::string& option, const std::string& value,
@@ -155,7 +159,7 @@ std::optional<std::string> SetColor(const std::string& value, CliOptions& option
 }
 
 // YYYY/MM/DD-HH:MM, a Jalali date, in the ranges the wizard's fields allow.
-std::optional<TypedJalaliDate> ParseTypedDate(const std::string& text) {
+std::optional<StampDateTime> ParseTypedDate(const std::string& text) {
     if (text.size() < 15 || text[4] != '/' || text[7] != '/' || text[10] != '-' ||
         text[13] != ':') {
         return std::nullopt;
@@ -168,7 +172,7 @@ std::optional<TypedJalaliDate> ParseTypedDate(const std::string& text) {
     if (!year || !month || !day || !hour || !minute) {
         return std::nullopt;
     }
-    return TypedJalaliDate{*year, *month, *day, *hour, *minute};
+    return StampDateTime{*year, *month, *day, *hour, *minute, 0};
 }
 
 std::optional<std::string> SetFallback(const std::string& value, CliOptions& options) {
@@ -291,7 +295,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         const std::string name = argument.substr(0, equals);
         const auto handler = ValueOptions().find(name);
         if (handler == ValueOptions().end()) {
-            return Error{"unknown option " + name + " (see --help)"};
+            return BadOption("unknown option " + name + " (see --help)");
         }
         std::string value;
         if (equals != std::string::npos) {
@@ -299,7 +303,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            return Error{name + " needs a value (see --help)"};
+            return BadOption(name + " needs a value (see --help)");
         }
         if (name == "--item" && !customItems) {
             customItems = true;
@@ -307,14 +311,14 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         }
         readyMade = readyMade || name == "--template";
         if (auto problem = handler->second(value, options)) {
-            return Error{*problem};
+            return BadOption(*problem);
         }
     }
     if (customItems && readyMade) {
-        return Error{"--template and --item cannot be used together"};
+        return BadOption("--template and --item cannot be used together");
     }
     if (options.Paths.empty() && !options.Help) {
-        return Error{"no photo or folder given (see --help)"};
+        return BadOption("no photo or folder given (see --help)");
     }
     // Targets are reported as full paths, like the photos.
     options.Settings.OutputFolder = AbsolutePath(options.Settings.OutputFolder);

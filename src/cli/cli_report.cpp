@@ -82,13 +82,14 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
         line += ",\"text\":" + JsonString(Utf8(outcome.Text));
         line += ",\"target\":" + JsonString(outcome.Target.string());
     }
-    if (outcome.FailureReason) {
-        line += ",\"error\":" + JsonString(*outcome.FailureReason);
+    if (outcome.Failure) {
+        line += ",\"error\":" + JsonString(EnglishText(*outcome.Failure));
     }
     if (!outcome.Warnings.empty()) {
         line += ",\"warnings\":[";
         for (size_t i = 0; i < outcome.Warnings.size(); ++i) {
-            line += (i ? "," : "") + JsonString(outcome.Warnings[i]);
+            line += i > 0 ? "," : "";
+            line += JsonString(outcome.Warnings[i]);
         }
         line += "]";
     }
@@ -97,8 +98,8 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
 
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     const std::string path = outcome.Source.string();
-    if (outcome.FailureReason) {
-        return "error: " + path + ": " + *outcome.FailureReason;
+    if (outcome.Failure) {
+        return "error: " + path + ": " + EnglishText(*outcome.Failure);
     }
     std::string line;
     for (const auto& warning : outcome.Warnings) {

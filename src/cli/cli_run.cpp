@@ -60,7 +60,7 @@ class OrderedReport {
             for (const auto& outcome : outcomes_) {
                 if (outcome && !outcome->Succeeded()) {
                     std::fprintf(summary, "  %s: %s\n", outcome->Source.c_str(),
-                                 outcome->FailureReason->c_str());
+                                 EnglishText(*outcome->Failure).c_str());
                 }
             }
         }

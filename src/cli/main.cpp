@@ -1,4 +1,3 @@
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <string>
@@ -7,6 +6,7 @@
 #include "batch/default_output_folder.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "stamping/text_rendering.h"
 
 namespace {
 
@@ -21,15 +21,11 @@ void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message
 
 int main(int argc, char* argv[]) {
     qInstallMessageHandler(PrintQtMessage);
-    // Drawing text needs Qt's fonts but no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
+    const auto textRendering = stampora::StartTextRendering(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
     if (!options) {
-        std::fprintf(stderr, "stampora-cli: %s\n", options.ErrorMessage().c_str());
+        std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(options.Failure()).c_str());
         return 2;
     }
     if (options->Help) {

@@ -15,12 +15,12 @@ namespace stampora {
 
 namespace {
 
-std::string Reason(int error) {
-    return error == ENOSPC ? std::string("the disk is full") : std::strerror(error);
-}
-
-Error Failure(const std::string& what, const std::filesystem::path& path, int error) {
-    return Error{what + " " + path.string() + ": " + Reason(error)};
+Error WriteFailure(const std::filesystem::path& path, int error) {
+    if (error == ENOSPC || error == EDQUOT) {
+        return Error{.Kind = ErrorKind::DiskFull, .Path = path.string()};
+    }
+    return Error{
+        .Kind = ErrorKind::CannotWrite, .Path = path.string(), .Detail = std::strerror(error)};
 }
 
 class FileDescriptor {
@@ -73,21 +73,20 @@ void KeepPermissions(int fd, const std::filesystem::path& target) {
 }
 
 // An unnamed file in the folder: killed before it is linked, it vanishes by itself.
-std::optional<Error> LinkUnnamedFile(int fd, const std::filesystem::path& temporary) {
+Result<> LinkUnnamedFile(int fd, const std::filesystem::path& temporary) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-        return Failure("cannot write into", temporary.parent_path(), errno);
+        return WriteFailure(temporary.parent_path(), errno);
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> WriteData(int fd, const std::filesystem::path& target,
-                               std::span<const uint8_t> bytes) {
+Result<> WriteData(int fd, const std::filesystem::path& target, std::span<const uint8_t> bytes) {
     KeepPermissions(fd, target);
     if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
-        return Failure("cannot write", target, errno);
+        return WriteFailure(target, errno);
     }
-    return std::nullopt;
+    return {};
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -98,23 +97,22 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 // A file marked read-only is one its owner asked to keep: it is not replaced.
-std::optional<Error> RefuseReadOnlyTarget(const std::filesystem::path& target) {
+Result<> RefuseReadOnlyTarget(const std::filesystem::path& target) {
     struct stat existing {};
     if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
         (existing.st_mode & 0222) == 0) {
-        return Error{target.string() + " is read-only and is left as it is"};
+        return Error{.Kind = ErrorKind::ReadOnlyTarget, .Path = target.string()};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
-                                         std::span<const uint8_t> bytes) {
+Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-    if (auto error = RefuseReadOnlyTarget(target)) {
-        return error;
+    if (auto refused = RefuseReadOnlyTarget(target); !refused) {
+        return refused;
     }
     const auto temporary = TemporaryNameFor(target);
 
@@ -123,26 +121,26 @@ std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
     FileDescriptor fd(named ? open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666)
                             : unnamed.Release());
     if (fd.Get() < 0) {
-        return Failure("cannot write into", folder, errno);
+        return WriteFailure(folder, errno);
     }
-    if (auto error = WriteData(fd.Get(), target, bytes)) {
+    if (auto written = WriteData(fd.Get(), target, bytes); !written) {
         if (named) {
             unlink(temporary.c_str());
         }
-        return error;
+        return written;
     }
     if (!named) {
-        if (auto error = LinkUnnamedFile(fd.Get(), temporary)) {
-            return error;
+        if (auto linked = LinkUnnamedFile(fd.Get(), temporary); !linked) {
+            return linked;
         }
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         unlink(temporary.c_str());
-        return Failure("cannot write", target, error);
+        return WriteFailure(target, error);
     }
     SyncFolder(folder);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace stampora

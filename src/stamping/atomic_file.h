@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 
 #include "stamping/result.h"
@@ -13,7 +12,6 @@ namespace stampora {
 // as it was or complete: the data goes to an unnamed file in the target's folder, is flushed to
 // disk, and only then takes the target's name. A target that exists keeps its permissions; one
 // without any write permission is not replaced. On failure nothing is left behind.
-std::optional<Error> WriteFileAtomically(const std::filesystem::path& target,
-                                         std::span<const uint8_t> bytes);
+Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
 
 }  // namespace stampora

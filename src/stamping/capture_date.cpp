@@ -24,10 +24,10 @@ std::string_view DateSourceName(DateSource source) {
 
 namespace {
 
-std::optional<StampDateTime> ToStampDateTime(const GregorianDateTime& g, CalendarChoice calendar) {
+std::optional<StampDateTime> ToStampDateTime(const StampDateTime& g, CalendarChoice calendar) {
     const auto jalali = calendar == CalendarChoice::Exact
-                            ? GregorianToJalaliExact(g.Month, g.Day, g.Year)
-                            : GregorianToJalali(g.Month, g.Day, g.Year);
+                            ? GregorianToJalaliExact(g.Year, g.Month, g.Day)
+                            : GregorianToJalali(g.Year, g.Month, g.Day);
     if (!jalali) {
         return std::nullopt;
     }
@@ -72,9 +72,7 @@ CaptureDate FromFallback(const FileTimes& fileTimes, const StampSettings& settin
         case FallbackSource::CurrentTime: return FromClock(calendar);
         case FallbackSource::TypedDate: break;
     }
-    const auto& typed = settings.TypedDate;
-    return {{typed.Year, typed.Month, typed.Day, typed.Hour, typed.Minute, 0},
-            DateSource::TypedDate};
+    return {settings.TypedDate, DateSource::TypedDate};
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include "stamping/stamp_layout.h"
-
 namespace stampora {
 
 namespace {
@@ -39,19 +37,13 @@ void PaintText(QImage& image, const QString& text, const StampLayout& layout,
 
 }  // namespace
 
-std::optional<Error> DrawStamp(DecodedPhoto& photo, const StampDateTime& dateTime,
-                               const StampSettings& settings, const StampFont& font) {
-    const auto layout = ComputeStampLayout(photo.Width, photo.Height, settings);
-    if (!layout) {
-        return Error{layout.ErrorMessage()};
-    }
-    const auto text = QString::fromStdU16String(ComposeStampText(settings.Template, dateTime));
-    if (layout->PixelSize <= 0 || text.isEmpty()) {
-        return std::nullopt;
+void DrawStamp(DecodedPhoto& photo, const std::u16string& text, const StampLayout& layout,
+               const StampFont& font) {
+    if (layout.PixelSize <= 0 || text.empty()) {
+        return;
     }
     QImage image = WrapPixels(photo);
-    PaintText(image, text, *layout, font);
-    return std::nullopt;
+    PaintText(image, QString::fromStdU16String(text), layout, font);
 }
 
 }  // namespace stampora

@@ -32,7 +32,7 @@ int32_t ReadField(std::string_view text, size_t first, size_t length) {
 
 }  // namespace
 
-GregorianDateTime ParseExifDateTime(std::string_view text) {
+StampDateTime ParseExifDateTime(std::string_view text) {
     return {ReadField(text, 0, 4),  ReadField(text, 5, 2),  ReadField(text, 8, 2),
             ReadField(text, 11, 2), ReadField(text, 14, 2), ReadField(text, 17, 2)};
 }

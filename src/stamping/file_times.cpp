@@ -17,18 +17,18 @@ FileTimes ReadFileTimes(const std::filesystem::path& path) {
             info.stx_atime.tv_sec};
 }
 
-std::optional<GregorianDateTime> ToLocalTime(int64_t utcSeconds) {
+std::optional<StampDateTime> ToLocalTime(int64_t utcSeconds) {
     const auto utc = static_cast<time_t>(utcSeconds);
     std::tm local{};
     if (localtime_r(&utc, &local) == nullptr) {
         return std::nullopt;
     }
-    return GregorianDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                             local.tm_hour,        local.tm_min,     local.tm_sec};
+    return StampDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-GregorianDateTime LocalNow() {
-    return ToLocalTime(std::time(nullptr)).value_or(GregorianDateTime{1970, 1, 1, 0, 0, 0});
+StampDateTime LocalNow() {
+    return ToLocalTime(std::time(nullptr)).value_or(StampDateTime{1970, 1, 1, 0, 0, 0});
 }
 
 }  // namespace stampora

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "stamping/exif_date_time.h"
+#include "calendar/stamp_date_time.h"
 
 namespace stampora {
 
@@ -19,8 +19,8 @@ struct FileTimes {
 FileTimes ReadFileTimes(const std::filesystem::path& path);
 
 // Local time with the time-zone rules in force on that date.
-std::optional<GregorianDateTime> ToLocalTime(int64_t utcSeconds);
+std::optional<StampDateTime> ToLocalTime(int64_t utcSeconds);
 
-GregorianDateTime LocalNow();
+StampDateTime LocalNow();
 
 }  // namespace stampora

@@ -75,15 +75,16 @@ void ReadCmyk(jpeg_decompress_struct& info, DecodedPhoto& photo) {
     }
 }
 
-void ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
+Result<> ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
     info.out_color_space = OutputColorSpace(info.jpeg_color_space);
     info.dct_method = JDCT_ISLOW;
     info.do_block_smoothing = TRUE;
     info.do_fancy_upsampling = TRUE;
     jpeg_calc_output_dimensions(&info);
     if (uint64_t{info.output_width} * info.output_height > MaxPixels) {
-        throw JpegError("the photo claims " + std::to_string(info.output_width) + " x " +
-                        std::to_string(info.output_height) + " pixels, more than can be stamped");
+        return Error{.Kind = ErrorKind::TooManyPixels,
+                     .Width = info.output_width,
+                     .Height = info.output_height};
     }
     jpeg_start_decompress(&info);
 
@@ -100,12 +101,12 @@ void ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
         ReadDirect(info, photo);
     }
     jpeg_finish_decompress(&info);
+    return {};
 }
 
 }  // namespace
 
-std::optional<Error> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent,
-                                DecodedPhoto& photo) {
+Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedPhoto& photo) {
     JpegErrorHandler errors;
     jpeg_decompress_struct info{};
     InstallJpegErrorHandler(info, errors);
@@ -121,15 +122,17 @@ std::optional<Error> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent exte
         photo.Width = static_cast<int32_t>(info.image_width);
         photo.Height = static_cast<int32_t>(info.image_height);
         if (extent == DecodeExtent::FullImage) {
-            ReadPixels(info, photo);
+            if (auto read = ReadPixels(info, photo); !read) {
+                return read;
+            }
         }
     } catch (const JpegError& error) {
-        return Error{error.what()};
+        return Error{.Kind = ErrorKind::NotJpeg, .Detail = error.what()};
     } catch (const std::bad_alloc&) {
-        return Error{"not enough memory to decode the photo"};
+        return Error{.Kind = ErrorKind::OutOfMemory};
     }
     photo.Warnings = std::move(errors.Warnings);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace stampora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "stamping/decoded_photo.h"
@@ -14,7 +13,6 @@ enum class DecodeExtent { HeaderOnly, FullImage };
 // Reads the segments and, for the full image, the pixels at full size with the accurate
 // integer transform and block smoothing. The photo's buffers are reused. A photo whose data
 // ends early decodes as far as it goes and carries a warning.
-std::optional<Error> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent,
-                                DecodedPhoto& photo);
+Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedPhoto& photo);
 
 }  // namespace stampora

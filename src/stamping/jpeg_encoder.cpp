@@ -93,8 +93,8 @@ void WriteRows(jpeg_compress_struct& info, const DecodedPhoto& photo) {
 
 }  // namespace
 
-std::optional<Error> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
-                                std::vector<uint8_t>& output) {
+Result<> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
+                    std::vector<uint8_t>& output) {
     VectorDestination destination;
     destination.Output = &output;
     destination.Manager.init_destination = StartOutput;
@@ -114,11 +114,11 @@ std::optional<Error> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegS
         WriteRows(info, photo);
         jpeg_finish_compress(&info);
     } catch (const JpegError& error) {
-        return Error{std::string("cannot encode the stamped photo: ") + error.what()};
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
     } catch (const std::bad_alloc&) {
-        return Error{"not enough memory to encode the stamped photo"};
+        return Error{.Kind = ErrorKind::OutOfMemory};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace stampora

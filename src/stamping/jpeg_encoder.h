@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace stampora {
 // Encodes the pixels as baseline JPEG, quality 90, three components with 4:2:0 sampling and
 // the standard Huffman tables, and writes the segments after SOI in their order, unchanged.
 // The output vector's memory is reused.
-std::optional<Error> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
-                                std::vector<uint8_t>& output);
+Result<> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
+                    std::vector<uint8_t>& output);
 
 }  // namespace stampora

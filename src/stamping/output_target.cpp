@@ -30,4 +30,15 @@ std::filesystem::path OutputPathFor(const std::filesystem::path& source,
     return beside;
 }
 
+std::filesystem::path StampTarget(const std::filesystem::path& source,
+                                  const StampSettings& settings) {
+    const auto target = OutputPathFor(AbsolutePath(source), settings);
+    if (settings.Where != Placement::OverWrite) {
+        return target;
+    }
+    std::error_code error;
+    auto resolved = std::filesystem::canonical(target, error);
+    return error ? target : resolved;
+}
+
 }  // namespace stampora

@@ -24,4 +24,9 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 std::filesystem::path OutputPathFor(const std::filesystem::path& source,
                                     const StampSettings& settings);
 
+// The file a photo's stamp is written to: OutputPathFor its full path, where overwriting a photo
+// reached through a link replaces the photo, not the link.
+std::filesystem::path StampTarget(const std::filesystem::path& source,
+                                  const StampSettings& settings);
+
 }  // namespace stampora

@@ -16,25 +16,24 @@ namespace {
 constexpr off_t MaxPhotoBytes = off_t{1} << 30;
 
 Error CannotRead(int error) {
-    return Error{std::string("cannot read the file: ") + std::strerror(error)};
+    return Error{.Kind = ErrorKind::CannotRead, .Detail = std::strerror(error)};
 }
 
 // Checks what the open file is before reading it.
-std::optional<Error> CheckIsPhotoSized(const struct stat& info) {
+Result<> CheckIsPhotoSized(const struct stat& info) {
     if (S_ISDIR(info.st_mode)) {
-        return Error{"it is a folder, not a photo"};
+        return Error{.Kind = ErrorKind::IsFolder};
     }
     if (!S_ISREG(info.st_mode)) {
-        return Error{"it is not a regular file"};
+        return Error{.Kind = ErrorKind::NotRegularFile};
     }
     if (info.st_size > MaxPhotoBytes) {
-        return Error{"the file is " + std::to_string(info.st_size) +
-                     " bytes long, larger than any photo"};
+        return Error{.Kind = ErrorKind::FileTooLarge, .Bytes = static_cast<uint64_t>(info.st_size)};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Error> ReadAll(int fd, std::vector<uint8_t>& bytes) {
+Result<> ReadAll(int fd, std::vector<uint8_t>& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
@@ -45,31 +44,29 @@ std::optional<Error> ReadAll(int fd, std::vector<uint8_t>& bytes) {
             return CannotRead(errno);
         }
         if (got == 0) {
-            return Error{"the file shrank while it was being read"};
+            return Error{.Kind = ErrorKind::FileShrank};
         }
         done += static_cast<size_t>(got);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::optional<Error> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+Result<> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
     // Non-blocking, so that a pipe named like a photo cannot stall the run.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return CannotRead(errno);
     }
     struct stat info {};
-    std::optional<Error> error;
-    if (fstat(fd, &info) != 0) {
-        error = CannotRead(errno);
-    } else if (!(error = CheckIsPhotoSized(info))) {
+    Result<> read = fstat(fd, &info) == 0 ? CheckIsPhotoSized(info) : CannotRead(errno);
+    if (read) {
         bytes.resize(static_cast<size_t>(info.st_size));
-        error = ReadAll(fd, bytes);
+        read = ReadAll(fd, bytes);
     }
     close(fd);
-    return error;
+    return read;
 }
 
 }  // namespace stampora

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "stamping/result.h"
@@ -10,6 +9,6 @@
 namespace stampora {
 
 // Reads the whole file into the vector, whose memory is reused from photo to photo.
-std::optional<Error> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+Result<> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 
 }  // namespace stampora

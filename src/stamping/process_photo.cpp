@@ -5,11 +5,15 @@
 
 #include "stamping/atomic_file.h"
 #include "stamping/carried_metadata.h"
+#include "stamping/decoded_photo.h"
 #include "stamping/draw_stamp.h"
 #include "stamping/exif_dates.h"
+#include "stamping/file_times.h"
+#include "stamping/jpeg_decoder.h"
 #include "stamping/jpeg_encoder.h"
 #include "stamping/output_target.h"
 #include "stamping/photo_file.h"
+#include "stamping/stamp_font.h"
 #include "stamping/stamp_layout.h"
 
 namespace stampora {
@@ -32,25 +36,20 @@ ExifDates DatesOf(const DecodedPhoto& photo) {
     return {};
 }
 
-// Overwriting a photo reached through a link replaces the photo, not the link.
-fs::path ResolveLinks(const fs::path& path) {
-    std::error_code error;
-    auto resolved = fs::canonical(path, error);
-    return error ? path : resolved;
-}
-
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
 }
 
-std::optional<std::string> CreateNewPathFolder(const fs::path& folder) {
+Result<> CreateNewPathFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
     if (error && !fs::is_directory(folder)) {
-        return "cannot create the folder " + folder.string() + ": " + error.message();
+        return Error{.Kind = ErrorKind::CannotCreateFolder,
+                     .Path = folder.string(),
+                     .Detail = error.message()};
     }
-    return std::nullopt;
+    return {};
 }
 
 // Runs the steps of one photo; whatever goes wrong in them is a failure of that photo alone.
@@ -59,82 +58,98 @@ PhotoOutcome RunSteps(const fs::path& source, Steps steps) {
     PhotoOutcome outcome;
     outcome.Source = AbsolutePath(source);
     try {
-        outcome.FailureReason = steps(outcome);
+        if (auto done = steps(outcome); !done) {
+            outcome.Failure = done.Failure();
+        }
     } catch (const std::bad_alloc&) {
-        outcome.FailureReason = "not enough memory for this photo";
+        outcome.Failure = Error{.Kind = ErrorKind::OutOfMemory};
     } catch (const std::exception& error) {
-        outcome.FailureReason = std::string("unexpected failure: ") + error.what();
+        outcome.Failure = Error{.Kind = ErrorKind::Unexpected, .Detail = error.what()};
     }
     return outcome;
 }
 
 }  // namespace
 
-PhotoStamper::PhotoStamper(StampSettings settings)
-    : settings_(std::move(settings)), font_(PrepareStampFont(settings_)) {}
+// The run's settings, read once, and the buffers reused from photo to photo.
+struct PhotoStamper::State {
+    explicit State(StampSettings settings)
+        : Settings(std::move(settings)),
+          Geometry(ReadStampGeometry(Settings)),
+          Font(PrepareStampFont(Settings)) {}
 
-std::optional<std::string> PhotoStamper::Load(PhotoOutcome& outcome, DecodeExtent extent) {
+    Result<> Load(PhotoOutcome& outcome, DecodeExtent extent);
+    Result<> DrawAndEncode(const PhotoOutcome& outcome);
+    Result<> Write(const PhotoOutcome& outcome);
+
+    const StampSettings Settings;
+    const Result<StampGeometry> Geometry;
+    const StampFont Font;
+    std::vector<uint8_t> File;
+    DecodedPhoto Photo;
+    std::vector<uint8_t> Encoded;
+};
+
+Result<> PhotoStamper::State::Load(PhotoOutcome& outcome, DecodeExtent extent) {
+    if (!Geometry) {
+        return Geometry.Failure();
+    }
     const auto fileTimes = ReadFileTimes(outcome.Source);  // before reading moves the access time
-    if (auto error = ReadWholeFile(outcome.Source, file_)) {
-        return error->Message;
+    if (auto read = ReadWholeFile(outcome.Source, File); !read) {
+        return read;
     }
-    if (auto error = DecodeJpeg(file_, extent, photo_)) {
-        return "not a readable JPEG photo: " + error->Message;
+    if (auto decoded = DecodeJpeg(File, extent, Photo); !decoded) {
+        return decoded;
     }
-    outcome.Warnings = photo_.Warnings;
-    outcome.Date = ResolveCaptureDate(DatesOf(photo_), fileTimes, settings_);
-    outcome.Text = ComposeStampText(settings_.Template, outcome.Date->Value);
-    outcome.Target = OutputPathFor(outcome.Source, settings_);
-    if (settings_.Where == Placement::OverWrite) {
-        outcome.Target = ResolveLinks(outcome.Target);
-    } else if (SameFile(outcome.Target, outcome.Source)) {
-        return "the stamped photo would replace the source " + outcome.Target.string() +
-               "; choose another output folder";
+    outcome.Warnings = Photo.Warnings;
+    outcome.Date = ResolveCaptureDate(DatesOf(Photo), fileTimes, Settings);
+    outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
+    outcome.Target = StampTarget(outcome.Source, Settings);
+    if (Settings.Where != Placement::OverWrite && SameFile(outcome.Target, outcome.Source)) {
+        return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = outcome.Target.string()};
     }
-    if (auto layout = ComputeStampLayout(photo_.Width, photo_.Height, settings_); !layout) {
-        return layout.ErrorMessage();
-    }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> PhotoStamper::DrawAndEncode(PhotoOutcome& outcome) {
-    if (auto error = DrawStamp(photo_, outcome.Date->Value, settings_, font_)) {
-        return error->Message;
+Result<> PhotoStamper::State::DrawAndEncode(const PhotoOutcome& outcome) {
+    DrawStamp(Photo, outcome.Text, ComputeStampLayout(Photo.Width, Photo.Height, *Geometry), Font);
+    if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
+        return encoded;
     }
-    if (auto error = EncodeJpeg(photo_, SegmentsToCarry(photo_), encoded_)) {
-        return error->Message;
-    }
-    CarryMpfImages(file_, encoded_);
-    return std::nullopt;
+    CarryMpfImages(File, Encoded);
+    return {};
 }
 
-std::optional<std::string> PhotoStamper::Write(const PhotoOutcome& outcome) {
-    if (settings_.Where == Placement::InNewPath) {
-        if (auto error = CreateNewPathFolder(outcome.Target.parent_path())) {
-            return error;
+Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
+    if (Settings.Where == Placement::InNewPath) {
+        if (auto created = CreateNewPathFolder(outcome.Target.parent_path()); !created) {
+            return created;
         }
     }
-    if (auto error = WriteFileAtomically(outcome.Target, encoded_)) {
-        return error->Message;
-    }
-    return std::nullopt;
+    return WriteFileAtomically(outcome.Target, Encoded);
 }
+
+PhotoStamper::PhotoStamper(StampSettings settings)
+    : state_(std::make_unique<State>(std::move(settings))) {}
+
+PhotoStamper::~PhotoStamper() = default;
 
 PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
-    return RunSteps(source, [this](PhotoOutcome& outcome) -> std::optional<std::string> {
-        if (auto error = Load(outcome, DecodeExtent::FullImage)) {
-            return error;
+    return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
+        if (auto loaded = state_->Load(outcome, DecodeExtent::FullImage); !loaded) {
+            return loaded;
         }
-        if (auto error = DrawAndEncode(outcome)) {
-            return error;
+        if (auto drawn = state_->DrawAndEncode(outcome); !drawn) {
+            return drawn;
         }
-        return Write(outcome);
+        return state_->Write(outcome);
     });
 }
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
-    return RunSteps(
-        source, [this](PhotoOutcome& outcome) { return Load(outcome, DecodeExtent::HeaderOnly); });
+    return RunSteps(source, [this](PhotoOutcome& outcome) {
+        return state_->Load(outcome, DecodeExtent::HeaderOnly);
+    });
 }
 
 PhotoOutcome ProcessPhoto(const fs::path& source, const StampSettings& settings) {

@@ -1,35 +1,85 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace stampora {
 
-// A failure that names the file and the reason, for the caller to look at.
-struct Error {
-    std::string Message;
+// What went wrong. The words a user reads are made from the kind and its particulars in one
+// place for each language: EnglishText for the command line, the windows' own Persian text.
+enum class ErrorKind {
+    NotFound,          // Path: the item that names nothing
+    CannotListFolder,  // Path, Detail: the system's reason
+    CannotRead,        // Detail: the system's reason
+    IsFolder,
+    NotRegularFile,
+    FileTooLarge,  // Bytes
+    FileShrank,
+    NotJpeg,        // Detail: the decoder's words
+    TooManyPixels,  // Width, Height
+    OutOfMemory,
+    CannotEncode,         // Detail: the encoder's words
+    BadVerticalMargin,    // Detail: the text that is not a number
+    BadHorizontalMargin,  // Detail: the text
+    BadSizeRatio,         // Detail: the text
+    WouldReplaceSource,   // Path: the target that is the source itself
+    CannotCreateFolder,   // Path, Detail
+    ReadOnlyTarget,       // Path
+    CannotWrite,          // Path, Detail
+    DiskFull,             // Path
+    BadOption,            // Detail: what is wrong with the command line, in English
+    Unexpected,           // Detail
 };
 
-template <typename T>
+struct Error {
+    ErrorKind Kind = ErrorKind::Unexpected;
+    std::string Path;
+    std::string Detail;
+    uint64_t Bytes = 0;
+    uint64_t Width = 0;
+    uint64_t Height = 0;
+};
+
+// A value, or the error that stands in its place; the caller must look.
+template <typename T = void>
 class [[nodiscard]] Result {
   public:
-    Result(T value) : state_(std::move(value)) {}
-    Result(Error error) : state_(std::move(error)) {}
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
-    bool HasValue() const { return std::holds_alternative<T>(state_); }
+    bool HasValue() const { return state_.index() == 0; }
     explicit operator bool() const { return HasValue(); }
 
-    T& Value() { return std::get<T>(state_); }
-    const T& Value() const { return std::get<T>(state_); }
+    T& Value() { return std::get<0>(state_); }
+    const T& Value() const { return std::get<0>(state_); }
     T& operator*() { return Value(); }
     const T& operator*() const { return Value(); }
     T* operator->() { return &Value(); }
     const T* operator->() const { return &Value(); }
-    const std::string& ErrorMessage() const { return std::get<Error>(state_).Message; }
+    const Error& Failure() const { return std::get<1>(state_); }
 
   private:
     std::variant<T, Error> state_;
 };
+
+template <>
+class [[nodiscard]] Result<void> {
+  public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool HasValue() const { return !error_.has_value(); }
+    explicit operator bool() const { return HasValue(); }
+    const Error& Failure() const { return *error_; }
+
+  private:
+    std::optional<Error> error_;
+};
+
+// The sentence a command-line user reads.
+std::string EnglishText(const Error& error);
 
 }  // namespace stampora

@@ -16,7 +16,9 @@ bool IsInstalled(const QString& family) {
     return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
 }
 
-QStringList FamiliesFor(const QString& requested) {
+}  // namespace
+
+QStringList FamiliesWithPersianFallback(const QString& requested) {
     QStringList families;
     if (IsInstalled(requested)) {
         families << requested;
@@ -30,11 +32,9 @@ QStringList FamiliesFor(const QString& requested) {
     return families.isEmpty() ? QStringList{requested} : families;
 }
 
-}  // namespace
-
 StampFont PrepareStampFont(const StampSettings& settings) {
     QFont font;
-    font.setFamilies(FamiliesFor(QString::fromStdString(settings.FontFamily)));
+    font.setFamilies(FamiliesWithPersianFallback(QString::fromStdString(settings.FontFamily)));
     font.setBold(settings.Bold);
     font.setItalic(settings.Italic);
     font.setUnderline(settings.Underline);

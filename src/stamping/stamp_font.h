@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 #include "stamping/stamp_settings.h"
 
@@ -16,5 +17,9 @@ struct StampFont {
 };
 
 StampFont PrepareStampFont(const StampSettings& settings);
+
+// The requested family where it is installed, then the installed free faces with Persian
+// letters, for QFont::setFamilies: each glyph comes from the first family that has it.
+QStringList FamiliesWithPersianFallback(const QString& requested);
 
 }  // namespace stampora

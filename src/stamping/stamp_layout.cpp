@@ -44,38 +44,44 @@ double PercentOf(int32_t dimension, int32_t percent) {
     return static_cast<double>(dimension) * (static_cast<double>(percent) / 100.0);
 }
 
-Error NotANumber(const char* what, const std::string& text) {
-    return Error{std::string(what) + " \"" + text + "\" is not a whole number"};
-}
-
 }  // namespace
 
-Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height,
-                                       const StampSettings& settings) {
-    const auto top = ParseInteger(settings.FromTopMarg);
-    if (!top) {
-        return NotANumber("the vertical margin", settings.FromTopMarg);
+Result<StampGeometry> ReadStampGeometry(const StampSettings& settings) {
+    const auto vertical = ParseInteger(settings.FromTopMarg);
+    if (!vertical) {
+        return Error{.Kind = ErrorKind::BadVerticalMargin, .Detail = settings.FromTopMarg};
     }
-    const auto left = ParseInteger(settings.FromLeftMarg);
-    if (!left) {
-        return NotANumber("the horizontal margin", settings.FromLeftMarg);
+    const auto horizontal = ParseInteger(settings.FromLeftMarg);
+    if (!horizontal) {
+        return Error{.Kind = ErrorKind::BadHorizontalMargin, .Detail = settings.FromLeftMarg};
     }
-    StampLayout layout;
-    layout.Y = settings.Edge == VerticalEdge::Bottom
-                   ? Truncate(static_cast<double>(height) - PercentOf(height, *top))
-                   : Truncate(PercentOf(height, *top));
-    layout.X = Truncate(PercentOf(width, *left));
-
+    StampGeometry geometry{.Edge = settings.Edge,
+                           .VerticalMargin = *vertical,
+                           .HorizontalMargin = *horizontal,
+                           .AutoSize = settings.AutoSize};
     if (settings.AutoSize) {
         const auto ratio = ParseInteger(settings.AutoSizeAmount);
         if (!ratio) {
-            return NotANumber("the size ratio", settings.AutoSizeAmount);
+            return Error{.Kind = ErrorKind::BadSizeRatio, .Detail = settings.AutoSizeAmount};
         }
-        layout.PixelSize = PointsToPixels(Truncate(PercentOf(width, *ratio)));
+        geometry.SizeRatio = *ratio;
     } else {
-        layout.PixelSize =
+        geometry.FixedPixelSize =
             settings.SizeInPoints ? PointsToPixels(settings.FontSize) : settings.FontSize;
     }
+    return geometry;
+}
+
+StampLayout ComputeStampLayout(int32_t width, int32_t height, const StampGeometry& geometry) {
+    StampLayout layout;
+    layout.Y =
+        geometry.Edge == VerticalEdge::Bottom
+            ? Truncate(static_cast<double>(height) - PercentOf(height, geometry.VerticalMargin))
+            : Truncate(PercentOf(height, geometry.VerticalMargin));
+    layout.X = Truncate(PercentOf(width, geometry.HorizontalMargin));
+    layout.PixelSize = geometry.AutoSize
+                           ? PointsToPixels(Truncate(PercentOf(width, geometry.SizeRatio)))
+                           : geometry.FixedPixelSize;
     return layout;
 }
 

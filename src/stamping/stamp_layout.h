@@ -9,6 +9,16 @@
 
 namespace stampora {
 
+// The placement and size settings as numbers, read once when a run starts.
+struct StampGeometry {
+    VerticalEdge Edge = VerticalEdge::Bottom;
+    int32_t VerticalMargin = 0;    // percent of the height, from the chosen edge
+    int32_t HorizontalMargin = 0;  // percent of the width, from the left
+    bool AutoSize = true;
+    int32_t SizeRatio = 0;       // with AutoSize: percent of the width, in points
+    int32_t FixedPixelSize = 0;  // without it
+};
+
 // Where the stamp's text box starts and how tall its characters are.
 struct StampLayout {
     int32_t X = 0;
@@ -24,10 +34,11 @@ std::optional<int32_t> ParseInteger(std::string_view text);
 // A size in points as a character height at 96 pixels per inch, halves away from zero.
 int32_t PointsToPixels(int32_t points);
 
-// The margins are percentages of the picture's height (from the chosen edge) and width (from
-// the left); the automatic size is a percentage of the width, in points. Double arithmetic,
-// quotient first, truncated toward zero. A margin or size text that is not a number fails.
-Result<StampLayout> ComputeStampLayout(int32_t width, int32_t height,
-                                       const StampSettings& settings);
+// Reads the margin texts, and the size ratio text when the size is automatic; a text that is
+// not a whole number fails.
+Result<StampGeometry> ReadStampGeometry(const StampSettings& settings);
+
+// Double arithmetic, quotient first, truncated toward zero, as the wizard's numbers always were.
+StampLayout ComputeStampLayout(int32_t width, int32_t height, const StampGeometry& geometry);
 
 }  // namespace stampora

@@ -19,14 +19,6 @@ enum class Placement { InNewPath, OverWrite, NearOrig };
 // The fixed arithmetic rule is the default; the exact calendar follows the 33-year cycle.
 enum class CalendarChoice { Rule, Exact };
 
-struct TypedJalaliDate {
-    int32_t Year = 1393;
-    int32_t Month = 1;
-    int32_t Day = 1;
-    int32_t Hour = 0;
-    int32_t Minute = 0;
-};
-
 // Every setting of a run, filled once when the run starts. The defaults are the wizard's.
 struct StampSettings {
     std::string FontFamily = "B Zar";
@@ -46,7 +38,7 @@ struct StampSettings {
     std::string FromLeftMarg = "5";
     StampTemplate Template = ReadyMadeStampTemplate(0);
     FallbackSource Fallback = FallbackSource::LastWriteTime;
-    TypedJalaliDate TypedDate;
+    StampDateTime TypedDate{1393, 1, 1, 0, 0, 0};  // Jalali; its seconds stay 0
     CalendarChoice Calendar = CalendarChoice::Rule;
 
     Placement Where = Placement::InNewPath;

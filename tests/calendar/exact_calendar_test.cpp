@@ -43,7 +43,7 @@ TEST(GregorianToJalaliExact, EqualsIcuPersianCalendarOnEveryDayFrom1900To2100) {
                                   persian->get(UCAL_MONTH, status) + 1,
                                   persian->get(UCAL_DATE, status)};
         ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-        const auto exact = GregorianToJalaliExact(month, day, year);
+        const auto exact = GregorianToJalaliExact(year, month, day);
         ASSERT_TRUE(exact.has_value());
         if (*exact != expected && ++mismatches <= 5) {
             ADD_FAILURE() << year << "-" << month << "-" << day << ": ICU " << expected.Year << "/"
@@ -56,9 +56,9 @@ TEST(GregorianToJalaliExact, EqualsIcuPersianCalendarOnEveryDayFrom1900To2100) {
 }
 
 TEST(GregorianToJalaliExact, NewYearOf1408FallsOn20March2029) {
-    EXPECT_EQ(GregorianToJalaliExact(3, 20, 2029), (JalaliDate{1408, 1, 1}));
-    EXPECT_EQ(GregorianToJalali(3, 20, 2029), (JalaliDate{1407, 12, 30}));
-    EXPECT_FALSE(GregorianToJalaliExact(13, 1, 2029).has_value());
+    EXPECT_EQ(GregorianToJalaliExact(2029, 3, 20), (JalaliDate{1408, 1, 1}));
+    EXPECT_EQ(GregorianToJalali(2029, 3, 20), (JalaliDate{1407, 12, 30}));
+    EXPECT_FALSE(GregorianToJalaliExact(2029, 13, 1).has_value());
 }
 
 }  // namespace

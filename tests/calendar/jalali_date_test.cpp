@@ -42,7 +42,7 @@ TEST(GregorianToJalali, FollowsTheFixedRule) {
         {-5, 6, 1, {-626, 3, 11}, "negative years pass through the arithmetic"},
     };
     for (const auto& c : cases) {
-        const auto result = GregorianToJalali(c.month, c.day, c.year);
+        const auto result = GregorianToJalali(c.year, c.month, c.day);
         ASSERT_TRUE(result.has_value()) << c.note;
         EXPECT_EQ(*result, c.expected)
             << c.year << "-" << c.month << "-" << c.day << " (" << c.note << ") gave "
@@ -52,7 +52,7 @@ TEST(GregorianToJalali, FollowsTheFixedRule) {
 
 TEST(GregorianToJalali, MonthOutsideTheTablesGivesNoDate) {
     for (const int32_t month : {0, 13, -1, 99}) {
-        EXPECT_FALSE(GregorianToJalali(month, 1, 2015).has_value()) << "month " << month;
+        EXPECT_FALSE(GregorianToJalali(2015, month, 1).has_value()) << "month " << month;
     }
 }
 

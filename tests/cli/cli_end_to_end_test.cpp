@@ -125,7 +125,8 @@ class CliEndToEnd : public ::testing::Test {
         std::string command =
             "cd " + ShellQuote(workingFolder.string()) + " && " + ShellQuote(STAMPORA_CLI);
         for (const auto& argument : arguments) {
-            command += " " + ShellQuote(argument);
+            command += ' ';
+            command += ShellQuote(argument);
         }
         const fs::path errors = logs_ / "stderr.txt";
         command += " 2>" + ShellQuote(errors.string());

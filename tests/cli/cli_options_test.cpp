@@ -64,7 +64,7 @@ std::string Describe(const CliOptions& options) {
 
 TEST(ParseCliOptions, APathAloneGivesTheWizardDefaults) {
     const auto parsed = Parse({"photo.jpg"});
-    ASSERT_TRUE(parsed) << parsed.ErrorMessage();
+    ASSERT_TRUE(parsed) << EnglishText(parsed.Failure());
     CliOptions expected;
     expected.Settings.OutputFolder = DefaultOutput;
     expected.Paths = {"photo.jpg"};
@@ -143,7 +143,7 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         auto arguments = c.arguments;
         arguments.push_back("a.jpg");
         const auto parsed = Parse(arguments);
-        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << parsed.ErrorMessage();
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
         CliOptions expected;
         expected.Settings.OutputFolder = DefaultOutput;
         expected.Paths = {"a.jpg"};
@@ -192,7 +192,7 @@ TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
         auto arguments = c.arguments;
         arguments.push_back("a.jpg");
         const auto parsed = Parse(arguments);
-        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << parsed.ErrorMessage();
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
         EXPECT_EQ(StampTextOf(parsed->Settings.Template), c.expectedText) << Joined(arguments);
     }
 }
@@ -214,7 +214,7 @@ TEST(ParseCliOptions, PathsHelpAndTheEndOfOptions) {
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.arguments);
-        ASSERT_TRUE(parsed) << Joined(c.arguments) << ": " << parsed.ErrorMessage();
+        ASSERT_TRUE(parsed) << Joined(c.arguments) << ": " << EnglishText(parsed.Failure());
         EXPECT_EQ(parsed->Paths, c.expectedPaths) << Joined(c.arguments);
         EXPECT_EQ(parsed->Help, c.expectedHelp) << Joined(c.arguments);
         EXPECT_EQ(parsed->Json, c.expectedJson) << Joined(c.arguments);
@@ -271,8 +271,8 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
     for (const auto& c : cases) {
         const auto parsed = Parse(c.arguments);
         ASSERT_FALSE(parsed) << Joined(c.arguments);
-        EXPECT_NE(parsed.ErrorMessage().find(c.expectedInMessage), std::string::npos)
-            << Joined(c.arguments) << " gave: " << parsed.ErrorMessage();
+        EXPECT_NE(EnglishText(parsed.Failure()).find(c.expectedInMessage), std::string::npos)
+            << Joined(c.arguments) << " gave: " << EnglishText(parsed.Failure());
     }
 }
 
@@ -286,8 +286,8 @@ TEST(ParseCliOptions, ATypedDateMustBeAJalaliDateInTheFieldsRanges) {
     for (const char* date : badDates) {
         const auto parsed = Parse({"--fallback", date, "a.jpg"});
         ASSERT_FALSE(parsed) << date;
-        EXPECT_NE(parsed.ErrorMessage().find("for --fallback"), std::string::npos)
-            << date << " gave: " << parsed.ErrorMessage();
+        EXPECT_NE(EnglishText(parsed.Failure()).find("for --fallback"), std::string::npos)
+            << date << " gave: " << EnglishText(parsed.Failure());
     }
 }
 

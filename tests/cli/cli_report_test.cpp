@@ -23,9 +23,9 @@ TEST(DescribeAsJson, WritesOneValidObjectWhateverBytesTheNameHolds) {
     for (const auto& c : cases) {
         PhotoOutcome outcome;
         outcome.Source = c.path;
-        outcome.FailureReason = "broken";
+        outcome.Failure = Error{.Kind = ErrorKind::Unexpected, .Detail = "broken"};
         EXPECT_EQ(DescribeAsJson(outcome),
-                  "{\"path\":" + c.expectedPath + ",\"error\":\"broken\"}");
+                  "{\"path\":" + c.expectedPath + ",\"error\":\"unexpected failure: broken\"}");
     }
 }
 

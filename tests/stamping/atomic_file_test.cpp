@@ -20,11 +20,11 @@ TEST(WriteFileAtomically, WritesANewFileAndReplacesAnOldOneKeepingItsPermissions
     const std::vector<uint8_t> first = {1, 2, 3};
     const std::vector<uint8_t> second = {4, 5};
 
-    ASSERT_FALSE(WriteFileAtomically(target, first).has_value());
+    ASSERT_TRUE(WriteFileAtomically(target, first));
     EXPECT_EQ(ReadBytes(target), first);
 
     chmod(target.c_str(), 0640);
-    ASSERT_FALSE(WriteFileAtomically(target, second).has_value());
+    ASSERT_TRUE(WriteFileAtomically(target, second));
     EXPECT_EQ(ReadBytes(target), second);
     struct stat info {};
     stat(target.c_str(), &info);
@@ -36,12 +36,13 @@ TEST(WriteFileAtomically, AFailureNamesThePlaceAndLeavesNothingBehind) {
     TempFolder folder;
     WriteBytes(folder / "file", {1});
     const auto error = WriteFileAtomically(folder / "file" / "photo.jpg", std::vector<uint8_t>{1});
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->Message.find("file"), std::string::npos) << error->Message;
+    ASSERT_FALSE(error);
+    EXPECT_NE(EnglishText(error.Failure()).find("file"), std::string::npos)
+        << EnglishText(error.Failure());
 
     // A target that is a folder cannot be replaced by a photo.
     std::filesystem::create_directory(folder / "taken.jpg");
-    ASSERT_TRUE(WriteFileAtomically(folder / "taken.jpg", std::vector<uint8_t>{1}).has_value());
+    ASSERT_FALSE(WriteFileAtomically(folder / "taken.jpg", std::vector<uint8_t>{1}));
     EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"file"});
 }
 
@@ -50,7 +51,7 @@ TEST(WriteFileAtomically, ReplacesAFileWhoseNameIsNearTheSystemsLimit) {
     const auto target = folder / (std::string(250, 'a') + ".jpg");
     WriteBytes(target, {7});
     const auto error = WriteFileAtomically(target, std::vector<uint8_t>{1, 2});
-    ASSERT_FALSE(error.has_value()) << error->Message;
+    ASSERT_TRUE(error) << EnglishText(error.Failure());
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{1, 2}));
 }
 
@@ -60,8 +61,8 @@ TEST(WriteFileAtomically, LeavesAReadOnlyFileAsItIs) {
     WriteBytes(target, {7});
     chmod(target.c_str(), 0444);
     const auto error = WriteFileAtomically(target, std::vector<uint8_t>{1, 2});
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->Message.find("read-only"), std::string::npos) << error->Message;
+    ASSERT_FALSE(error);
+    EXPECT_EQ(error.Failure().Kind, ErrorKind::ReadOnlyTarget);
     EXPECT_EQ(ReadBytes(target), std::vector<uint8_t>{7});
     EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"keep.jpg"});
 }

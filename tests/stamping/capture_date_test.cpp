@@ -175,7 +175,7 @@ std::map<std::string, ExifDates> ManifestDates() {
 ExifDates DatesOfPhoto(const std::filesystem::path& path) {
     const auto bytes = testing::ReadBytes(path);
     DecodedPhoto photo;
-    EXPECT_FALSE(DecodeJpeg(bytes, DecodeExtent::HeaderOnly, photo).has_value()) << path;
+    EXPECT_TRUE(DecodeJpeg(bytes, DecodeExtent::HeaderOnly, photo)) << path;
     for (const auto& segment : photo.Segments) {
         if (segment.Marker == 0xE1) {
             auto dates = ReadExifDates(segment.Data);

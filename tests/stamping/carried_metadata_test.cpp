@@ -23,8 +23,12 @@ void Append32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 std::vector<uint8_t> Segment(uint8_t marker, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> segment = {0xFF, marker, static_cast<uint8_t>((payload.size() + 2) >> 8),
-                                    static_cast<uint8_t>(payload.size() + 2)};
+    std::vector<uint8_t> segment;
+    segment.reserve(payload.size() + 4);
+    for (const size_t byte :
+         {size_t{0xFF}, size_t{marker}, (payload.size() + 2) >> 8, (payload.size() + 2) & 0xFF}) {
+        segment.push_back(static_cast<uint8_t>(byte));
+    }
     segment.insert(segment.end(), payload.begin(), payload.end());
     return segment;
 }

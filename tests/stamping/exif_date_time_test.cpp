@@ -10,7 +10,7 @@ namespace {
 TEST(ParseExifDateTime, ReadsEachFieldLikeAtolAtItsFixedPlace) {
     struct Case {
         std::string text;
-        GregorianDateTime expected;
+        StampDateTime expected;
     };
     const Case cases[] = {
         {"2014:03:05 07:08:09", {2014, 3, 5, 7, 8, 9}},

@@ -56,7 +56,7 @@ fs::path Stamp(const fs::path& source, const StampSettings& settings) {
     fs::create_directories(settings.OutputFolder);
     const auto outcome = ProcessPhoto(source, settings);
     if (!outcome.Succeeded()) {
-        ADD_FAILURE() << source << " was not stamped: " << *outcome.FailureReason;
+        ADD_FAILURE() << source << " was not stamped: " << EnglishText(*outcome.Failure);
         return {};
     }
     return outcome.Target;
@@ -95,8 +95,8 @@ fs::path ExtractIccProfile(const fs::path& folder) {
 
 std::vector<JpegSegment> SegmentsOf(const fs::path& file) {
     DecodedPhoto photo;
-    if (auto error = DecodeJpeg(ReadBytes(file), DecodeExtent::HeaderOnly, photo)) {
-        ADD_FAILURE() << file << ": " << error->Message;
+    if (auto decoded = DecodeJpeg(ReadBytes(file), DecodeExtent::HeaderOnly, photo); !decoded) {
+        ADD_FAILURE() << file << ": " << EnglishText(decoded.Failure());
     }
     return photo.Segments;
 }

@@ -37,8 +37,8 @@ struct PixelBox {
 // The box of the pixels that differ by more than JPEG noise between two decoded photos.
 PixelBox ChangedPixels(const fs::path& a, const fs::path& b) {
     DecodedPhoto first, second;
-    EXPECT_FALSE(DecodeJpeg(ReadBytes(a), DecodeExtent::FullImage, first).has_value());
-    EXPECT_FALSE(DecodeJpeg(ReadBytes(b), DecodeExtent::FullImage, second).has_value());
+    EXPECT_TRUE(DecodeJpeg(ReadBytes(a), DecodeExtent::FullImage, first));
+    EXPECT_TRUE(DecodeJpeg(ReadBytes(b), DecodeExtent::FullImage, second));
     PixelBox box;
     for (int y = 0; y < first.Height; ++y) {
         for (int x = 0; x < first.Width * first.BytesPerPixel(); ++x) {
@@ -80,7 +80,7 @@ TEST(ProcessPhoto, DrawsTheLineRightToLeftFromTheBoxsLeftEdge) {
         settings.FromTopMarg = "25";   // y = 100
         settings.FromLeftMarg = "10";  // x = 80; size 2% of 800 = 16 pt = 21 px
         const auto outcome = ProcessPhoto(photo, settings);
-        ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
+        ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
         const auto box = ChangedPixels(plain, Stamped(photo));
         ASSERT_FALSE(box.Empty()) << c.note;
         EXPECT_GE(box.Left, 80 - 2) << c.note;
@@ -107,7 +107,7 @@ TEST(ProcessPhoto, AStampOutsideThePictureOrOfSizeZeroDrawsNothingAndSucceeds) {
     below.FontSize = 12;
     for (const auto& settings : {tiny, below}) {
         const auto outcome = ProcessPhoto(photo, settings);
-        ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
+        ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
         EXPECT_EQ(ReadBytes(Stamped(photo)), plain);
     }
 }
@@ -144,8 +144,8 @@ TEST(ProcessPhoto, ABadPhotoFailsWithAReasonAndLeavesNothing) {
     for (const auto& c : cases) {
         const auto outcome = ProcessPhoto(folder / c.name, BesideSettings());
         ASSERT_FALSE(outcome.Succeeded()) << c.name;
-        EXPECT_NE(outcome.FailureReason->find(c.reasonWords), std::string::npos)
-            << c.name << ": " << *outcome.FailureReason;
+        EXPECT_NE(EnglishText(*outcome.Failure).find(c.reasonWords), std::string::npos)
+            << c.name << ": " << EnglishText(*outcome.Failure);
     }
     EXPECT_EQ(ListFiles(folder.Path()), before);
 }
@@ -157,7 +157,7 @@ TEST(ProcessPhoto, AMarginThatIsNotANumberFailsThePhoto) {
     settings.FromLeftMarg = "";
     const auto outcome = ProcessPhoto(folder / "a.jpg", settings);
     ASSERT_FALSE(outcome.Succeeded());
-    EXPECT_NE(outcome.FailureReason->find("horizontal margin"), std::string::npos);
+    EXPECT_NE(EnglishText(*outcome.Failure).find("horizontal margin"), std::string::npos);
     EXPECT_FALSE(fs::exists(Stamped(folder / "a.jpg")));
 }
 
@@ -167,11 +167,11 @@ TEST(ProcessPhoto, APhotoWhoseDataEndsEarlyIsStampedWithAWarning) {
     bytes.resize(bytes.size() * 2 / 3);
     WriteBytes(folder / "cut.jpg", bytes);
     const auto outcome = ProcessPhoto(folder / "cut.jpg", BesideSettings());
-    ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
+    ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
     ASSERT_FALSE(outcome.Warnings.empty());
     EXPECT_NE(outcome.Warnings.front().find("Premature end"), std::string::npos);
     DecodedPhoto stamped;
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         DecodeJpeg(ReadBytes(Stamped(folder / "cut.jpg")), DecodeExtent::FullImage, stamped));
 }
 
@@ -186,7 +186,7 @@ TEST(ProcessPhoto, WritesWhereThePlacementSays) {
     settings.OutputFolder = folder / "out";
     fs::create_directory(settings.OutputFolder);
     auto outcome = ProcessPhoto(source, settings);
-    ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
+    ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
     EXPECT_EQ(outcome.Target, folder / "out" / "2014" / "IMG_1.jpg");
     EXPECT_TRUE(fs::exists(outcome.Target));
     EXPECT_EQ(outcome.Date->Source, DateSource::DateTimeOriginal);
@@ -217,7 +217,7 @@ TEST(ProcessPhoto, RefusesANewFolderPlacementThatWouldReplaceTheSource) {
     settings.OutputFolder = folder.Path();  // Out/2014/IMG_1.jpg is the source itself
     const auto outcome = ProcessPhoto(source, settings);
     ASSERT_FALSE(outcome.Succeeded());
-    EXPECT_NE(outcome.FailureReason->find("would replace the source"), std::string::npos);
+    EXPECT_NE(EnglishText(*outcome.Failure).find("would replace the source"), std::string::npos);
     EXPECT_EQ(ReadBytes(source), original);
 }
 
@@ -229,8 +229,8 @@ TEST(ProcessPhoto, AnOutputFolderThatCannotBeMadeFailsThePhoto) {
     settings.OutputFolder = folder / "not-a-folder";
     const auto outcome = ProcessPhoto(folder / "a.jpg", settings);
     ASSERT_FALSE(outcome.Succeeded());
-    EXPECT_NE(outcome.FailureReason->find("cannot create the folder"), std::string::npos)
-        << *outcome.FailureReason;
+    EXPECT_NE(EnglishText(*outcome.Failure).find("cannot create the folder"), std::string::npos)
+        << EnglishText(*outcome.Failure);
 }
 
 TEST(PlanPhoto, FindsTheDateTextAndTargetWithoutWriting) {
@@ -239,7 +239,7 @@ TEST(PlanPhoto, FindsTheDateTextAndTargetWithoutWriting) {
     WriteBytes(source, ReadBytes(SharedPhoto("drewnoakes/Canon EOS 450D.jpg")));
     PhotoStamper stamper(BesideSettings());
     const auto outcome = stamper.PlanPhoto(source);
-    ASSERT_TRUE(outcome.Succeeded()) << *outcome.FailureReason;
+    ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
     EXPECT_EQ(outcome.Date->Value, (StampDateTime{1387, 1, 27, 13, 11, 23}));
     EXPECT_EQ(outcome.Text, u"27 \u0641\u0631\u0648\u0631\u062F\u06CC\u0646 1387    11 : 13 ");
     EXPECT_EQ(outcome.Target, Stamped(source));

@@ -34,10 +34,11 @@ TEST(ComputeStampLayout, PlacesAndSizesTheStampAsTheWizardDefaultsSay) {
         settings.FromTopMarg = c.top;
         settings.FromLeftMarg = c.left;
         settings.AutoSizeAmount = c.ratio;
-        const auto layout = ComputeStampLayout(c.width, c.height, settings);
-        ASSERT_TRUE(layout) << c.note << ": " << layout.ErrorMessage();
-        EXPECT_EQ(*layout, c.expected) << c.note << ": got (" << layout->X << ", " << layout->Y
-                                       << ") size " << layout->PixelSize;
+        const auto geometry = ReadStampGeometry(settings);
+        ASSERT_TRUE(geometry) << c.note << ": " << EnglishText(geometry.Failure());
+        const auto layout = ComputeStampLayout(c.width, c.height, *geometry);
+        EXPECT_EQ(layout, c.expected)
+            << c.note << ": got (" << layout.X << ", " << layout.Y << ") size " << layout.PixelSize;
     }
 }
 
@@ -46,13 +47,13 @@ TEST(ComputeStampLayout, TheFontsOwnSizeServesWhenAutomaticSizeIsOff) {
     settings.AutoSize = false;
     settings.AutoSizeAmount = "";  // not read while automatic size is off
     settings.FontSize = 11;
-    EXPECT_EQ(ComputeStampLayout(4000, 3000, settings)->PixelSize, 11);
+    EXPECT_EQ(ComputeStampLayout(4000, 3000, *ReadStampGeometry(settings)).PixelSize, 11);
     settings.SizeInPoints = true;
     settings.FontSize = 80;
-    EXPECT_EQ(ComputeStampLayout(4000, 3000, settings)->PixelSize, 107);
+    EXPECT_EQ(ComputeStampLayout(4000, 3000, *ReadStampGeometry(settings)).PixelSize, 107);
 }
 
-TEST(ComputeStampLayout, ATextThatIsNotANumberFails) {
+TEST(ReadStampGeometry, ATextThatIsNotANumberFails) {
     struct Case {
         std::string top, left, ratio;
         const char* expectedWords;
@@ -71,10 +72,10 @@ TEST(ComputeStampLayout, ATextThatIsNotANumberFails) {
         settings.FromTopMarg = c.top;
         settings.FromLeftMarg = c.left;
         settings.AutoSizeAmount = c.ratio;
-        const auto layout = ComputeStampLayout(4000, 3000, settings);
-        ASSERT_FALSE(layout) << c.top << "|" << c.left << "|" << c.ratio;
-        EXPECT_NE(layout.ErrorMessage().find(c.expectedWords), std::string::npos)
-            << layout.ErrorMessage();
+        const auto geometry = ReadStampGeometry(settings);
+        ASSERT_FALSE(geometry) << c.top << "|" << c.left << "|" << c.ratio;
+        const auto text = EnglishText(geometry.Failure());
+        EXPECT_NE(text.find(c.expectedWords), std::string::npos) << text;
     }
 }
 

@@ -1,13 +1,9 @@
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
-// Drawing text needs Qt's font database, which lives with an application object.
+#include "stamping/text_rendering.h"
+
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication application(argc, argv);
+    const auto textRendering = stampora::StartTextRendering(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -36,7 +36,11 @@ fs::path SharedPhotosFolder() {
 }
 
 fs::path SharedPhoto(const std::string& relative) {
-    return SharedPhotosFolder() / relative;
+    auto path = SharedPhotosFolder() / relative;
+    if (!fs::is_regular_file(path)) {
+        throw std::runtime_error("the shared photo " + path.string() + " is missing");
+    }
+    return path;
 }
 
 void WriteFlatJpeg(const fs::path& path, int width, int height, SyntheticKind kind, uint32_t rgb) {

@@ -1,0 +1,44 @@
+#include "stamping/result.h"
+
+namespace stampora {
+
+std::string EnglishText(const Error& error) {
+    const std::string& path = error.Path;
+    const std::string& detail = error.Detail;
+    switch (error.Kind) {
+        case ErrorKind::NotFound: return path + ": no such file or folder";
+        case ErrorKind::CannotListFolder: return path + ": cannot list the folder: " + detail;
+        case ErrorKind::CannotRead: return "cannot read the file: " + detail;
+        case ErrorKind::IsFolder: return "it is a folder, not a photo";
+        case ErrorKind::NotRegularFile: return "it is not a regular file";
+        case ErrorKind::FileTooLarge:
+            return "the file is " + std::to_string(error.Bytes) +
+                   " bytes long, larger than any photo";
+        case ErrorKind::FileShrank: return "the file shrank while it was being read";
+        case ErrorKind::NotJpeg: return "not a readable JPEG photo: " + detail;
+        case ErrorKind::TooManyPixels:
+            return "the photo claims " + std::to_string(error.Width) + " x " +
+                   std::to_string(error.Height) + " pixels, more than can be stamped";
+        case ErrorKind::OutOfMemory: return "not enough memory for this photo";
+        case ErrorKind::CannotEncode: return "cannot encode the stamped photo: " + detail;
+        case ErrorKind::BadVerticalMargin:
+            return "the vertical margin \"" + detail + "\" is not a whole number";
+        case ErrorKind::BadHorizontalMargin:
+            return "the horizontal margin \"" + detail + "\" is not a whole number";
+        case ErrorKind::BadSizeRatio:
+            return "the size ratio \"" + detail + "\" is not a whole number";
+        case ErrorKind::WouldReplaceSource:
+            return "the stamped photo would replace the source " + path +
+                   "; choose another output folder";
+        case ErrorKind::CannotCreateFolder:
+            return "cannot create the folder " + path + ": " + detail;
+        case ErrorKind::ReadOnlyTarget: return path + " is read-only and is left as it is";
+        case ErrorKind::CannotWrite: return "cannot write " + path + ": " + detail;
+        case ErrorKind::DiskFull: return "cannot write " + path + ": the disk is full";
+        case ErrorKind::BadOption: return detail;
+        case ErrorKind::Unexpected: return "unexpected failure: " + detail;
+    }
+    return detail;
+}
+
+}  // namespace stampora
