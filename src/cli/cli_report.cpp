@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -115,14 +116,20 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     return line;
 }
 
-ProgressBar::ProgressBar(std::FILE* terminal, size_t total) : terminal_(terminal), total_(total) {}
+ProgressBar::ProgressBar(std::FILE* terminal) : terminal_(terminal) {}
+
+void ProgressBar::SetTotal(size_t total) {
+    total_ = total;
+    Show(done_);
+}
 
 void ProgressBar::Show(size_t done) {
+    done_ = done;
     if (terminal_ == nullptr || total_ == 0) {
         return;
     }
     constexpr size_t Width = 30;
-    const size_t filled = done * Width / total_;
+    const size_t filled = std::min(done, total_) * Width / total_;
     std::fprintf(terminal_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
                  std::string(Width - filled, ' ').c_str(), done, total_);
     std::fflush(terminal_);

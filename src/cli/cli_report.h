@@ -11,16 +11,18 @@ namespace stampora {
 std::string DescribeAsJson(const PhotoOutcome& outcome);
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun);
 
-// A bar that redraws itself on one terminal line.
+// A bar that redraws itself on one terminal line, once it knows the total.
 class ProgressBar {
   public:
-    ProgressBar(std::FILE* terminal, size_t total);
+    explicit ProgressBar(std::FILE* terminal);
+    void SetTotal(size_t total);
     void Show(size_t done);
     void Clear();
 
   private:
     std::FILE* terminal_;
-    size_t total_;
+    size_t total_ = 0;
+    size_t done_ = 0;
 };
 
 }  // namespace stampora

@@ -2,19 +2,16 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <mutex>
-#include <optional>
-#include <set>
+#include <future>
+#include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
-#include "batch/photo_list.h"
+#include "batch/run_display.h"
+#include "batch/run_threads.h"
 #include "cli/cli_report.h"
-#include "stamping/output_target.h"
 
 namespace stampora {
 
@@ -22,53 +19,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Prints the outcomes in list order as they come in from the workers.
-class OrderedReport {
+// Set by the first Ctrl-C: the run starts no new photo and finishes the ones in hand.
+std::atomic<int32_t> InterruptRequested{0};
+static_assert(std::atomic<int32_t>::is_always_lock_free);
+
+void Interrupt(int) {
+    InterruptRequested = 1;
+    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+}
+
+// Turns the run's display requests into the report lines and the terminal's progress bar.
+// The requests come one at a time, in list order.
+class CliDisplay : public RunDisplay {
   public:
-    OrderedReport(const CliOptions& options, size_t total)
-        : options_(options),
-          outcomes_(total),
-          progress_(isatty(fileno(stderr)) ? stderr : nullptr, total) {}
+    explicit CliDisplay(const CliOptions& options)
+        : options_(options), progress_(isatty(fileno(stderr)) ? stderr : nullptr) {}
 
-    void Add(size_t index, PhotoOutcome outcome) {
-        std::lock_guard lock(mutex_);
-        outcomes_[index] = std::move(outcome);
-        while (next_ < outcomes_.size() && outcomes_[next_]) {
-            Print(*outcomes_[next_++]);
-        }
-        progress_.Show(next_);
-    }
+    void ShowProcessed(int64_t count) override { progress_.Show(static_cast<size_t>(count)); }
+    void SetProcessedFont(std::string_view) override {}
+    void SetBarPosition(int64_t) override {}
+    void ShowTotal(int64_t total) override { progress_.SetTotal(static_cast<size_t>(total)); }
 
-    int Finish(const std::vector<std::string>& problems) {
-        progress_.Clear();
-        size_t failed = problems.size();
-        for (const auto& problem : problems) {
-            std::fprintf(stderr, "error: %s\n", problem.c_str());
-        }
-        for (const auto& outcome : outcomes_) {
-            failed += outcome && !outcome->Succeeded() ? 1 : 0;
-        }
-        const size_t succeeded = outcomes_.size() + problems.size() - failed;
-        std::FILE* summary = options_.Json ? stderr : stdout;
-        std::fprintf(summary, "%s %zu photo%s, %zu failed.\n",
-                     options_.DryRun ? "Planned" : "Stamped", succeeded, succeeded == 1 ? "" : "s",
-                     failed);
-        if (failed > 0) {
-            for (const auto& problem : problems) {
-                std::fprintf(summary, "  %s\n", problem.c_str());
-            }
-            for (const auto& outcome : outcomes_) {
-                if (outcome && !outcome->Succeeded()) {
-                    std::fprintf(summary, "  %s: %s\n", outcome->Source.c_str(),
-                                 EnglishText(*outcome->Failure).c_str());
-                }
-            }
-        }
-        return failed == 0 ? 0 : 1;
-    }
-
-  private:
-    void Print(const PhotoOutcome& outcome) {
+    void ReportPhoto(const PhotoOutcome& outcome) override {
         progress_.Clear();
         if (options_.Json) {
             std::printf("%s\n", DescribeAsJson(outcome).c_str());
@@ -77,67 +49,68 @@ class OrderedReport {
                          text.c_str());
         }
         std::fflush(stdout);
+        if (outcome.Succeeded()) {
+            ++succeeded_;
+        } else {
+            failures_.push_back(outcome.Source.string() + ": " + EnglishText(*outcome.Failure));
+        }
     }
 
+    void ReportProblem(const Error& problem) override { problems_.push_back(EnglishText(problem)); }
+
+    void FinishRun(RunEnd end) override { finished_.set_value(end); }
+
+    // Waits for the end of the run and prints its summary; gives the exit code.
+    int Summarize() {
+        const RunEnd end = finished_.get_future().get();
+        progress_.Clear();
+        for (const auto& problem : problems_) {
+            std::fprintf(stderr, "error: %s\n", problem.c_str());
+        }
+        const size_t failed = problems_.size() + failures_.size();
+        std::FILE* summary = options_.Json ? stderr : stdout;
+        std::fprintf(summary, "%s %zu photo%s, %zu failed.\n",
+                     options_.DryRun ? "Planned" : "Stamped", succeeded_,
+                     succeeded_ == 1 ? "" : "s", failed);
+        for (const auto& lines : {problems_, failures_}) {
+            for (const auto& line : lines) {
+                std::fprintf(summary, "  %s\n", line.c_str());
+            }
+        }
+        if (end == RunEnd::Cancelled) {
+            std::fprintf(summary, "Interrupted: the photos after these were left as they are.\n");
+            return 130;
+        }
+        return failed == 0 ? 0 : 1;
+    }
+
+  private:
     const CliOptions& options_;
-    std::mutex mutex_;
-    std::vector<std::optional<PhotoOutcome>> outcomes_;
-    size_t next_ = 0;
     ProgressBar progress_;
+    size_t succeeded_ = 0;
+    std::vector<std::string> failures_;
+    std::vector<std::string> problems_;
+    std::promise<RunEnd> finished_;
 };
-
-// Photos that share a target must be written in list order, so that the later one wins.
-bool TargetsRepeat(const std::vector<fs::path>& photos, const StampSettings& settings) {
-    std::set<fs::path> targets;
-    for (const auto& photo : photos) {
-        if (!targets.insert(OutputPathFor(AbsolutePath(photo), settings)).second) {
-            return true;
-        }
-    }
-    return false;
-}
-
-size_t WorkerCount(const CliOptions& options, const std::vector<fs::path>& photos) {
-    if (TargetsRepeat(photos, options.Settings)) {
-        return 1;
-    }
-    const size_t wanted = options.Jobs > 0 ? static_cast<size_t>(options.Jobs)
-                                           : std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<size_t>(wanted, 1, std::max<size_t>(photos.size(), 1));
-}
-
-void StampAll(const CliOptions& options, const std::vector<fs::path>& photos,
-              OrderedReport& report) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        PhotoStamper stamper(options.Settings);
-        for (size_t i = next++; i < photos.size(); i = next++) {
-            report.Add(
-                i, options.DryRun ? stamper.PlanPhoto(photos[i]) : stamper.ProcessPhoto(photos[i]));
-        }
-    };
-    std::vector<std::thread> workers;
-    const size_t count = WorkerCount(options, photos);
-    for (size_t i = 1; i < count; ++i) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (auto& worker : workers) {
-        worker.join();
-    }
-}
 
 }  // namespace
 
 int RunCli(const CliOptions& options) {
-    const PhotoList list = ListPhotos(options.Paths);
-    if (!options.DryRun && options.Settings.Where == Placement::InNewPath && !list.Photos.empty()) {
+    if (!options.DryRun && options.Settings.Where == Placement::InNewPath) {
         std::error_code error;
         fs::create_directories(options.Settings.OutputFolder, error);
     }
-    OrderedReport report(options, list.Photos.size());
-    StampAll(options, list.Photos, report);
-    return report.Finish(list.Problems);
+    auto display = std::make_shared<CliDisplay>(options);
+    std::signal(SIGINT, Interrupt);
+    StartRunThreads({.Items = options.Paths,
+                     .Settings = options.Settings,
+                     .Mode = options.DryRun ? RunMode::Plan : RunMode::Stamp,
+                     .Jobs = options.Jobs,
+                     .CancelRequested = &InterruptRequested,
+                     .Display = display});
+    const int exitCode = display->Summarize();
+    StopRunThreads();
+    return exitCode;
 }
 
 }  // namespace stampora

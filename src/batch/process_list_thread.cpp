@@ -1,0 +1,202 @@
+#include "batch/process_list_thread.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "stamping/output_target.h"
+
+namespace stampora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How far the stamping threads may run ahead of the photo whose requests are due, so that the
+// outcomes waiting to be shown stay few however long the list.
+constexpr size_t PhotosAheadPerJob = 8;
+
+size_t JobCount(const ThreadParams& params) {
+    if (params.Jobs > 0) {
+        return static_cast<size_t>(params.Jobs);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A photo, or an item that gives none, with its place in the list.
+struct Ticket {
+    size_t Number = 0;
+    WalkStep Step;
+    fs::path Target;
+    std::optional<size_t> After;  // an earlier photo with the same target, to be written first
+};
+
+struct Handled {
+    PhotoPlace Place = PhotoPlace::FileItem;
+    std::optional<PhotoOutcome> Outcome;  // none for a problem
+    std::optional<Error> Problem;
+};
+
+// Hands out the run's photos in list order to the stamping threads and issues their display
+// requests in the same order as they finish.
+class StampingPipeline {
+  public:
+    explicit StampingPipeline(Run& run)
+        : run_(run), photosAhead_(PhotosAheadPerJob * JobCount(run.Params)) {}
+
+    // One stamping thread: takes photos until none is left or the run stops.
+    void Work();
+
+    bool Cancelled() const { return cancelled_; }
+
+  private:
+    std::optional<Ticket> Take();
+    void WaitForEarlierWrite(const Ticket& ticket);
+    void Finish(const Ticket& ticket, Handled handled);
+    bool IsFinished(size_t number) const;
+    void IssueDueRequests();
+    void IssuePhotoRequests(RunDisplay& display, const Handled& handled);
+    int64_t BarPosition(int64_t processed) const;
+
+    Run& run_;
+    const size_t photosAhead_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopped_ = false;
+    bool cancelled_ = false;
+    size_t taken_ = 0;
+    size_t shown_ = 0;
+    std::map<size_t, Handled> waiting_;       // finished, their requests not yet issued
+    std::map<fs::path, size_t> lastWriteTo_;  // target -> the last photo taken for it
+    int64_t processed_ = 0;
+};
+
+std::optional<Ticket> StampingPipeline::Take() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopped_ || taken_ < shown_ + photosAhead_; });
+        if (stopped_) {
+            return std::nullopt;
+        }
+        auto step = run_.Walk.Next(SharedWalk::Worker);
+        if (!step) {
+            stopped_ = true;
+            changed_.notify_all();
+            return std::nullopt;
+        }
+        Ticket ticket{.Number = taken_, .Step = std::move(*step)};
+        if (ticket.Step.Problem) {
+            ++taken_;
+            Finish(ticket, {.Problem = ticket.Step.Problem});
+            continue;
+        }
+        if (run_.Stopping || run_.CancelRequested()) {
+            stopped_ = true;
+            cancelled_ = !run_.Stopping;
+            changed_.notify_all();
+            return std::nullopt;
+        }
+        ++taken_;
+        if (run_.Params.Mode == RunMode::Stamp) {
+            ticket.Target = StampTarget(ticket.Step.Photo, run_.Params.Settings);
+            auto [last, added] = lastWriteTo_.try_emplace(ticket.Target, ticket.Number);
+            if (!added) {
+                ticket.After = std::exchange(last->second, ticket.Number);
+            }
+        }
+        return ticket;
+    }
+}
+
+bool StampingPipeline::IsFinished(size_t number) const {
+    return number < shown_ || waiting_.contains(number);
+}
+
+void StampingPipeline::WaitForEarlierWrite(const Ticket& ticket) {
+    if (ticket.After) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return IsFinished(*ticket.After); });
+    }
+}
+
+// Called with the lock held by Take, or through Work.
+void StampingPipeline::Finish(const Ticket& ticket, Handled handled) {
+    if (auto last = lastWriteTo_.find(ticket.Target);
+        last != lastWriteTo_.end() && last->second == ticket.Number) {
+        lastWriteTo_.erase(last);
+    }
+    waiting_.emplace(ticket.Number, std::move(handled));
+    IssueDueRequests();
+    changed_.notify_all();
+}
+
+void StampingPipeline::IssueDueRequests() {
+    for (auto next = waiting_.begin(); next != waiting_.end() && next->first == shown_;
+         next = waiting_.erase(next), ++shown_) {
+        run_.Requests.Issue([&](RunDisplay& display) {
+            if (next->second.Problem) {
+                display.ReportProblem(*next->second.Problem);
+            } else {
+                IssuePhotoRequests(display, next->second);
+            }
+        });
+    }
+}
+
+int64_t StampingPipeline::BarPosition(int64_t processed) const {
+    const int64_t total = run_.Requests.Total();
+    return total == 0 ? 0 : processed * 100 / total;
+}
+
+// For a file item or a folder's first match the bar is set before the count, so it shows the
+// count before this photo; for a folder's later matches it is set after, with this photo.
+void StampingPipeline::IssuePhotoRequests(RunDisplay& display, const Handled& handled) {
+    display.ReportPhoto(*handled.Outcome);
+    const int64_t before = processed_++;
+    if (handled.Place != PhotoPlace::LaterInFolder) {
+        display.SetBarPosition(BarPosition(before));
+    }
+    display.SetProcessedFont("Tahoma");
+    display.ShowProcessed(processed_);
+    if (handled.Place == PhotoPlace::LaterInFolder) {
+        display.SetBarPosition(BarPosition(processed_));
+    }
+}
+
+void StampingPipeline::Work() {
+    PhotoStamper stamper(run_.Params.Settings);
+    while (auto ticket = Take()) {
+        WaitForEarlierWrite(*ticket);
+        const auto& photo = ticket->Step.Photo;
+        Handled handled{.Place = ticket->Step.Place,
+                        .Outcome = run_.Params.Mode == RunMode::Plan ? stamper.PlanPhoto(photo)
+                                                                     : stamper.ProcessPhoto(photo)};
+        std::lock_guard lock(mutex_);
+        Finish(*ticket, std::move(handled));
+    }
+}
+
+}  // namespace
+
+void ProcessListThread(Run& run) {
+    run.Requests.Issue([](RunDisplay& display) { display.ShowProcessed(0); });
+    StampingPipeline pipeline(run);
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < JobCount(run.Params); ++i) {
+        helpers.emplace_back([&pipeline] { pipeline.Work(); });
+    }
+    pipeline.Work();
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    run.Walk.Leave(SharedWalk::Worker);
+    if (!run.Stopping) {
+        run.Requests.FinishRun(pipeline.Cancelled() ? RunEnd::Cancelled : RunEnd::Completed);
+    }
+}
+
+}  // namespace stampora

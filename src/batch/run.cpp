@@ -1,0 +1,31 @@
+#include "batch/run.h"
+
+namespace stampora {
+
+void RunRequests::PublishTotal(int64_t total) {
+    std::lock_guard lock(mutex_);
+    if (!ended_) {
+        total_ = total;
+        display_.ShowTotal(total);
+    }
+}
+
+void RunRequests::FinishRun(RunEnd end) {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    display_.FinishRun(end);
+}
+
+bool RunRequests::Ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+Run::Run(ThreadParams params)
+    : Params(std::move(params)), Walk(Params.Items), Requests(*Params.Display) {}
+
+bool Run::CancelRequested() const {
+    return Params.CancelRequested != nullptr && Params.CancelRequested->load() == 1;
+}
+
+}  // namespace stampora
