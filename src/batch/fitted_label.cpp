@@ -1,0 +1,37 @@
+#include "batch/fitted_label.h"
+
+#include <QEvent>
+
+namespace stampora {
+
+FittedLabel::FittedLabel(const QString& text, QWidget* parent, const QRect& designed,
+                         Qt::LayoutDirection direction)
+    : QLabel(text, parent),
+      anchor_(direction == Qt::RightToLeft ? designed.right() + 1 : designed.left()),
+      top_(designed.top()) {
+    setLayoutDirection(direction);
+    setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                 (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    setTextFormat(Qt::PlainText);
+    Fit();
+}
+
+void FittedLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    Fit();
+}
+
+void FittedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        Fit();
+    }
+}
+
+void FittedLabel::Fit() {
+    const QSize size = sizeHint();
+    const int left = layoutDirection() == Qt::RightToLeft ? anchor_ - size.width() : anchor_;
+    setGeometry(left, top_, size.width(), size.height());
+}
+
+}  // namespace stampora

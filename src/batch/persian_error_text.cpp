@@ -1,0 +1,73 @@
+#include "batch/persian_error_text.h"
+
+namespace stampora {
+
+namespace {
+
+// Text of another reading order, kept whole inside a Persian sentence.
+QString Isolated(const std::string& text) {
+    return QChar(0x2068) + QString::fromStdString(text) + QChar(0x2069);
+}
+
+QString Number(uint64_t value) {
+    return QString::number(value);
+}
+
+QString WithDetail(const QString& sentence, const std::string& detail) {
+    return detail.empty() ? sentence : sentence + QStringLiteral(" (") + Isolated(detail) + ")";
+}
+
+}  // namespace
+
+QString PersianText(const Error& error) {
+    const QString path = Isolated(error.Path);
+    const QString text = Isolated(error.Detail);
+    switch (error.Kind) {
+        case ErrorKind::NotFound: return path + QStringLiteral(" پیدا نشد");
+        case ErrorKind::CannotListFolder:
+            return WithDetail(
+                QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد",
+                error.Detail);
+        case ErrorKind::CannotRead:
+            return WithDetail(QStringLiteral("پرونده خوانده نشد"), error.Detail);
+        case ErrorKind::IsFolder: return QStringLiteral("این یک پوشه است، نه عکس");
+        case ErrorKind::NotRegularFile: return QStringLiteral("این یک پرونده معمولی نیست");
+        case ErrorKind::FileTooLarge:
+            return QStringLiteral("پرونده ") + Number(error.Bytes) +
+                   QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
+        case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
+        case ErrorKind::NotJpeg:
+            return WithDetail(QStringLiteral("این پرونده عکس JPEG خوانایی نیست"), error.Detail);
+        case ErrorKind::TooManyPixels:
+            return QStringLiteral("عکس می‌گوید ") + Number(error.Width) +
+                   QStringLiteral(" در ") + Number(error.Height) +
+                   QStringLiteral(" نقطه است، بیش از آنچه مهر می‌خورد");
+        case ErrorKind::OutOfMemory: return QStringLiteral("حافظه برای این عکس بس نیست");
+        case ErrorKind::CannotEncode:
+            return WithDetail(QStringLiteral("عکس مهرخورده ساخته نشد"), error.Detail);
+        case ErrorKind::BadVerticalMargin:
+            return QStringLiteral("فاصله عمودی «") + text + QStringLiteral("» عدد درستی نیست");
+        case ErrorKind::BadHorizontalMargin:
+            return QStringLiteral("فاصله افقی «") + text + QStringLiteral("» عدد درستی نیست");
+        case ErrorKind::BadSizeRatio:
+            return QStringLiteral("نسبت اندازه «") + text + QStringLiteral("» عدد درستی نیست");
+        case ErrorKind::WouldReplaceSource:
+            return QStringLiteral("عکس مهرخورده جای خود عکس ") + path +
+                   QStringLiteral(
+                       " را می‌گرفت؛ پوشه خروجی دیگری برگزینید");
+        case ErrorKind::CannotCreateFolder:
+            return WithDetail(QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد"),
+                              error.Detail);
+        case ErrorKind::ReadOnlyTarget:
+            return path + QStringLiteral(" فقط‌خواندنی است و دست نخورد");
+        case ErrorKind::CannotWrite:
+            return WithDetail(path + QStringLiteral(" نوشته نشد"), error.Detail);
+        case ErrorKind::DiskFull:
+            return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
+        case ErrorKind::BadOption:
+        case ErrorKind::Unexpected: break;
+    }
+    return WithDetail(QStringLiteral("خطای پیش‌بینی‌نشده"), error.Detail);
+}
+
+}  // namespace stampora

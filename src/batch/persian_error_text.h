@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include "stamping/result.h"
+
+namespace stampora {
+
+// The sentence a user of the windows reads, in Persian. A path or the system's own words stand
+// apart in it, each in its own reading order.
+QString PersianText(const Error& error);
+
+}  // namespace stampora

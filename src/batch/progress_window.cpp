@@ -1,0 +1,208 @@
+#include "batch/progress_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "batch/fitted_label.h"
+#include "batch/interface_font.h"
+#include "batch/persian_error_text.h"
+#include "batch/run_threads.h"
+
+namespace stampora {
+
+TPrsFrm* PrsFrm = nullptr;
+
+// Turns each display request of a run into a change of this window, queued for the
+// user-interface thread, which carries them out in the order they were issued.
+class TPrsFrm::Display : public RunDisplay {
+  public:
+    explicit Display(TPrsFrm* window) : window_(window) {}
+
+    void ShowProcessed(int64_t count) override {
+        Post([count](TPrsFrm& w) { w.HowMuch->setText(QString::number(count)); });
+    }
+    void SetProcessedFont(std::string_view family) override {
+        Post([family = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))](
+                 TPrsFrm& w) {
+            if (w.HowMuch->font().family() != family) {
+                w.HowMuch->setFont(InterfaceFont(family));
+            }
+        });
+    }
+    void SetBarPosition(int64_t position) override {
+        const int shown = static_cast<int>(std::clamp<int64_t>(position, 0, 100));
+        Post([shown](TPrsFrm& w) { w.ProgressBar1->setValue(shown); });
+    }
+    void ShowTotal(int64_t total) override {
+        Post([total](TPrsFrm& w) { w.CountOfJpg->setText(QString::number(total)); });
+    }
+    void ReportPhoto(const PhotoOutcome& outcome) override {
+        if (!outcome.Succeeded()) {
+            Post([path = QString::fromStdString(outcome.Source.string()),
+                  error = *outcome.Failure](TPrsFrm& w) { w.AddNotStamped(path, error); });
+        }
+    }
+    void ReportProblem(const Error& problem) override {
+        Post([problem](TPrsFrm& w) {
+            w.AddNotStamped(QString::fromStdString(problem.Path), problem);
+        });
+    }
+    void FinishRun(RunEnd end) override {
+        Post([end](TPrsFrm& w) { w.FinishRun(end); });
+    }
+
+  private:
+    template <typename Change>
+    void Post(Change change) {
+        QMetaObject::invokeMethod(
+            window_, [window = window_, change] { change(*window); }, Qt::QueuedConnection);
+    }
+
+    TPrsFrm* window_;
+};
+
+TPrsFrm::TPrsFrm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    PrsFrm = this;
+    setWindowTitle(QStringLiteral("در حال پردازش"));
+    setFixedSize(462, 146);
+    setFont(InterfaceFont());
+
+    Label1 = new FittedLabel(QStringLiteral("تعداد پردازش شده:"), this, {339, 24, 88, 13});
+    HowMuch = new FittedLabel(QStringLiteral("-"), this, {272, 24, 4, 13}, Qt::LeftToRight);
+    Label3 = new FittedLabel(QStringLiteral("تعداد کل:"), this, {115, 24, 43, 13});
+    CountOfJpg = new FittedLabel(QStringLiteral("0"), this, {30, 24, 6, 13}, Qt::LeftToRight);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(24, 56, 403, 17);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button1 = new QPushButton(QStringLiteral("انصراف"), this);
+    Button1->setGeometry(24, 103, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, &TPrsFrm::Button1Click);
+    // How many photos of the run were not stamped, beside the cancel button.
+    Label5 = new FittedLabel(QStringLiteral("تعداد ناموفق:"), this, {339, 109, 88, 13});
+    HowManyFailed = new FittedLabel(QStringLiteral("-"), this, {272, 109, 4, 13}, Qt::LeftToRight);
+    setTabOrder(ProgressBar1, Button1);
+}
+
+TPrsFrm::~TPrsFrm() {
+    if (PrsFrm == this) {
+        PrsFrm = nullptr;
+    }
+}
+
+void TPrsFrm::SetWizard(RunSource* wizard) {
+    wizard_ = wizard;
+    wizard_->Window()->installEventFilter(this);
+}
+
+void TPrsFrm::Button1Click() {
+    CancelRequested = 1;
+}
+
+void TPrsFrm::FormShow() {
+    wizard_->SetStartRequested(0);
+    wizard_->ShowModally();
+    if (wizard_->StartRequested() == 1) {
+        ShowCentred();
+        StartRun();
+    }
+}
+
+void TPrsFrm::FormActivate() {
+    if (wizard_ != nullptr && wizard_->StartRequested() == 1) {
+        StartRun();
+    }
+}
+
+void TPrsFrm::StartRun() {
+    wizard_->SetStartRequested(0);
+    ThreadParams params{.Items = wizard_->ItemsToStamp(),
+                        .Settings = wizard_->ReadStampSettings(),
+                        .CancelRequested = &CancelRequested,
+                        .Display = std::make_shared<Display>(this)};
+    CancelRequested = 0;
+    notStamped_.clear();
+    HowManyFailed->setText(QStringLiteral("0"));
+    StartRunThreads(std::move(params));
+}
+
+void TPrsFrm::AddNotStamped(const QString& path, const Error& error) {
+    // A path reads left to right inside the window's right-to-left list.
+    notStamped_.push_back({QChar(0x2066) + path + QChar(0x2069), PersianText(error)});
+    HowManyFailed->setText(QString::number(notStamped_.size()));
+}
+
+void TPrsFrm::FinishRun(RunEnd end) {
+    HowMuch->setText(QStringLiteral("-"));
+    CountOfJpg->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    HowManyFailed->setText(QStringLiteral("-"));
+    wizard_->SetStartRequested(0);
+    if (notStamped_.empty()) {
+        ShowWizardForNextRun(end);
+        return;
+    }
+    auto* failures = new FailedPhotosDialog(notStamped_, this);
+    failures->setAttribute(Qt::WA_DeleteOnClose);
+    connect(failures, &QDialog::finished, this, [this, end] { ShowWizardForNextRun(end); });
+    failures->open();
+}
+
+void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
+    QWidget* wizard = wizard_->Window();
+    wizard->show();
+    wizard->raise();
+    wizard->activateWindow();
+    wizard_->ClearList();
+    if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QString::fromStdString(wizard_->OutputFolder().string())));
+    }
+}
+
+void TPrsFrm::ShowCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect frame = frameGeometry();
+        move(screen->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    show();
+}
+
+void TPrsFrm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}
+
+// Closing the main window ends the program; the photos in hand are finished as it ends.
+void TPrsFrm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+// With no window manager, or one that does not hand the activation back to the owner, hiding the
+// wizard for a run may bring no activation: the run is started here as well.
+bool TPrsFrm::eventFilter(QObject* watched, QEvent* event) {
+    if (wizard_ != nullptr && watched == wizard_->Window() && event->type() == QEvent::Hide &&
+        wizard_->StartRequested() == 1) {
+        activateWindow();
+        QTimer::singleShot(0, this, &TPrsFrm::FormActivate);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace stampora

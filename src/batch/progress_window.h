@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "batch/failed_photos_dialog.h"
+#include "batch/run_display.h"
+#include "batch/run_source.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace stampora {
+
+class FittedLabel;
+
+// The progress window: it shows a run (the count of photos processed, the total, a bar, and how
+// many failed) and its cancel button asks the run to stop. It is the program's main window: it
+// owns the wizard, shows it modally at first, and starts every run the wizard asks for.
+class TPrsFrm : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TPrsFrm(QWidget* parent = nullptr);
+    ~TPrsFrm() override;
+
+    // The wizard this window owns and starts runs for; set once, right after it is made.
+    void SetWizard(RunSource* wizard);
+
+    void Button1Click();
+    // The start of the program: the wizard, modally; then the first run, if it asked for one.
+    void FormShow();
+    // Starts the run the wizard asked for, if it did.
+    void FormActivate();
+    void StartRun();
+    // Carried out on the user-interface thread when the worker asks for it.
+    void FinishRun(RunEnd end);
+
+    FittedLabel* Label1;
+    FittedLabel* HowMuch;
+    FittedLabel* Label3;
+    FittedLabel* CountOfJpg;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button1;
+    FittedLabel* Label5;
+    FittedLabel* HowManyFailed;
+
+    // 1 once the cancel button is clicked, 0 again when a run starts; the worker reads it.
+    std::atomic<int32_t> CancelRequested{0};
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    class Display;
+
+    void ShowCentred();
+    void AddNotStamped(const QString& path, const Error& error);
+    void ShowWizardForNextRun(RunEnd end);
+
+    RunSource* wizard_ = nullptr;
+    std::vector<NotStamped> notStamped_;
+};
+
+// The one progress window of the program.
+extern TPrsFrm* PrsFrm;
+
+}  // namespace stampora

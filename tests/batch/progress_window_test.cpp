@@ -1,0 +1,193 @@
+// The progress window, as real widgets, driven through a stand-in wizard over real photos.
+
+#include "batch/progress_window.h"
+
+#include <QDesktopServices>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "batch/failed_photos_dialog.h"
+#include "batch/fitted_label.h"
+#include "support/fake_wizard.h"
+#include "support/test_support.h"
+
+namespace stampora {
+
+// Stands in for the desktop's handler of folder links.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+  public slots:
+    void Open(const QUrl& url) { Urls.push_back(url); }
+
+  public:
+    std::vector<QUrl> Urls;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeWizard;
+using testing::SyntheticKind;
+using testing::TempFolder;
+using testing::WaitUntil;
+using testing::WriteFlatJpeg;
+
+TEST(TPrsFrm, LooksAsDesigned) {
+    TPrsFrm window;
+    EXPECT_EQ(PrsFrm, &window);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("در حال پردازش"));
+    EXPECT_EQ(window.size(), QSize(462, 146));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    struct Case {
+        FittedLabel* label;
+        QString text;
+        Qt::LayoutDirection direction;
+        int edge;  // the right edge of a right-to-left label, the left edge of the others
+    };
+    const Case labels[] = {
+        {window.Label1, QStringLiteral("تعداد پردازش شده:"), Qt::RightToLeft, 427},
+        {window.HowMuch, QStringLiteral("-"), Qt::LeftToRight, 272},
+        {window.Label3, QStringLiteral("تعداد کل:"), Qt::RightToLeft, 158},
+        {window.CountOfJpg, QStringLiteral("0"), Qt::LeftToRight, 30},
+    };
+    for (const auto& c : labels) {
+        EXPECT_EQ(c.label->text(), c.text);
+        EXPECT_EQ(c.label->layoutDirection(), c.direction) << c.text.toStdString();
+        const QRect place = c.label->geometry();
+        EXPECT_EQ(c.direction == Qt::RightToLeft ? place.right() + 1 : place.left(), c.edge)
+            << c.text.toStdString();
+        EXPECT_EQ(place.top(), 24);
+    }
+    // A longer count grows away from the kept edge.
+    window.HowMuch->setText(QStringLiteral("12345"));
+    EXPECT_EQ(window.HowMuch->geometry().left(), 272);
+
+    EXPECT_EQ(window.ProgressBar1->geometry(), QRect(24, 56, 403, 17));
+    EXPECT_EQ(window.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(window.ProgressBar1->maximum(), 100);
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_EQ(window.Button1->geometry(), QRect(24, 103, 75, 25));
+    EXPECT_EQ(window.Button1->text(), QStringLiteral("انصراف"));
+    EXPECT_EQ(window.ProgressBar1->nextInFocusChain(), window.Button1);
+}
+
+TEST(TPrsFrm, TheCancelButtonOnlySetsTheFlag) {
+    TPrsFrm window;
+    window.Button1->click();
+    window.Button1->click();
+    EXPECT_EQ(window.CancelRequested, 1);
+    EXPECT_TRUE(window.Button1->isEnabled());
+    EXPECT_EQ(window.HowMuch->text(), QStringLiteral("-"));
+}
+
+class ProgressWindowRun : public ::testing::Test {
+  protected:
+    ProgressWindowRun() : wizard_(&window_) {
+        window_.SetWizard(&wizard_);
+        wizard_.Settings.OutputFolder = temp_ / "out";
+        fs::create_directory(wizard_.Settings.OutputFolder);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened_, "Open");
+    }
+    ~ProgressWindowRun() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    fs::path FolderOf(const std::string& name, int count) {
+        const auto folder = temp_ / name;
+        fs::create_directories(folder);
+        for (int i = 1; i <= count; ++i) {
+            WriteFlatJpeg(folder / (std::to_string(i) + ".jpg"), 64, 48, SyntheticKind::Rgb);
+        }
+        return folder;
+    }
+
+    // The run step of the wizard, then the event loop until the wizard is back.
+    bool RunAndWaitForTheWizard() {
+        wizard_.show();
+        wizard_.AskForRun();
+        return WaitUntil([this] { return wizard_.isVisible(); });
+    }
+
+    TempFolder temp_;
+    TPrsFrm window_;
+    FakeWizard wizard_;
+
+    UrlRecorder opened_;
+};
+
+TEST_F(ProgressWindowRun, HidingTheWizardForARunStartsItAndTheWizardComesBackWithAnEmptyList) {
+    const auto folder = FolderOf("photos", 3);
+    wizard_.Items = {folder};
+    ASSERT_TRUE(RunAndWaitForTheWizard());
+    EXPECT_TRUE(wizard_.Items.empty());
+    EXPECT_EQ(wizard_.StartRequested(), 0);
+    EXPECT_EQ(window_.HowMuch->text(), QStringLiteral("-"));
+    EXPECT_EQ(window_.CountOfJpg->text(), QStringLiteral("0"));
+    EXPECT_EQ(window_.ProgressBar1->value(), 0);
+    EXPECT_EQ(testing::ListFiles(wizard_.Settings.OutputFolder),
+              (std::vector<std::string>{"photos/1.jpg", "photos/2.jpg", "photos/3.jpg"}));
+    // A second run from the same windows.
+    wizard_.Items = {folder / "2.jpg"};
+    wizard_.Settings.Where = Placement::NearOrig;
+    ASSERT_TRUE(RunAndWaitForTheWizard());
+    EXPECT_TRUE(fs::exists(folder / "2.jpg.Marked.jpg"));
+}
+
+TEST_F(ProgressWindowRun, PhotosNotStampedAreCountedAndListedWithTheirReasonsBeforeTheWizard) {
+    const auto folder = FolderOf("photos", 2);
+    testing::WriteBytes(folder / "broken.jpg", {'n', 'o'});
+    wizard_.Items = {folder, temp_ / "gone"};
+    wizard_.show();
+    wizard_.AskForRun();
+    FailedPhotosDialog* failures = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (failures = window_.findChild<FailedPhotosDialog*>()); }));
+    EXPECT_FALSE(wizard_.isVisible());
+    ASSERT_EQ(failures->PhotoList->topLevelItemCount(), 2);
+    EXPECT_TRUE(
+        failures->PhotoList->topLevelItem(0)->text(0).contains(QStringLiteral("broken.jpg")));
+    EXPECT_TRUE(failures->PhotoList->topLevelItem(0)->text(1).contains(QStringLiteral("JPEG")));
+    EXPECT_TRUE(failures->PhotoList->topLevelItem(1)->text(1).contains(QStringLiteral("پیدا نشد")));
+    failures->accept();
+    EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
+    EXPECT_TRUE(wizard_.Items.empty());
+}
+
+TEST_F(ProgressWindowRun, TheOutputFolderIsOpenedOnlyAfterACompletedRunThatAsksForIt) {
+    struct Case {
+        bool openAfterRun;
+        RunEnd end;
+        bool opened;
+    };
+    const Case cases[] = {{true, RunEnd::Completed, true},
+                          {true, RunEnd::Cancelled, false},
+                          {false, RunEnd::Completed, false},
+                          {false, RunEnd::Cancelled, false}};
+    for (const auto& c : cases) {
+        opened_.Urls.clear();
+        wizard_.OpenAfterRun = c.openAfterRun;
+        window_.FinishRun(c.end);
+        EXPECT_EQ(opened_.Urls.size(), c.opened ? 1u : 0u);
+        if (c.opened) {
+            EXPECT_EQ(opened_.Urls[0].toLocalFile().toStdString(),
+                      wizard_.Settings.OutputFolder.string());
+        }
+    }
+}
+
+TEST_F(ProgressWindowRun, ActivationStartsARunOnlyWhenTheWizardAskedForOne) {
+    wizard_.Items = {FolderOf("photos", 1)};
+    window_.FormActivate();
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(wizard_.Items.size(), 1u);  // no run ended, so nothing cleared the list
+    EXPECT_TRUE(testing::ListFiles(wizard_.Settings.OutputFolder).empty());
+}
+
+}  // namespace
+}  // namespace stampora
+
+#include "progress_window_test.moc"
