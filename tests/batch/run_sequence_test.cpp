@@ -216,7 +216,7 @@ TEST_P(RunSequence, ACounterStillCountingWhenItsRunHasEndedPublishesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, RunSequence, ::testing::Values(1, 2),
-                         [](const auto& info) { return std::to_string(info.param) + "Jobs"; });
+                         [](const auto& jobs) { return std::to_string(jobs.param) + "Jobs"; });
 
 }  // namespace
 }  // namespace stampora
