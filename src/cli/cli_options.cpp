@@ -51,6 +51,10 @@ Where the stamped photo goes:
   --output DIR            the output folder (default ~/Documents/Stampora)
 
 Running:
+  --files-from FILE       also stamps the paths listed in FILE, one a line ("-" reads them
+                          from standard input); blank lines are skipped
+  --null                  the list's paths end with a NUL byte instead, as find -print0
+                          writes them
   --dry-run               writes nothing; prints each photo's date, text and target
   --json                  one JSON object a line instead of text
   --jobs N                photos stamped at once (default: one per processor)
@@ -255,6 +259,14 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
          }},
         {"--calendar", SetCalendar},
         {"--jobs", SetJobs},
+        {"--files-from",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (v.empty()) {
+                 return Bad("--files-from", v, "a file, or - for standard input");
+             }
+             o.PathLists.push_back(v);
+             return std::nullopt;
+         }},
     };
     return options;
 }
@@ -262,6 +274,7 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
 const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
     static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
         {"--dry-run", &CliOptions::DryRun},
+        {"--null", &CliOptions::NulSeparated},
         {"--json", &CliOptions::Json},
         {"--help", &CliOptions::Help},
         {"-h", &CliOptions::Help}};
@@ -317,7 +330,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     if (customItems && readyMade) {
         return BadOption("--template and --item cannot be used together");
     }
-    if (options.Paths.empty() && !options.Help) {
+    if (options.Paths.empty() && options.PathLists.empty() && !options.Help) {
         return BadOption("no photo or folder given (see --help)");
     }
     // Targets are reported as full paths, like the photos.

@@ -12,6 +12,8 @@ namespace stampora {
 struct CliOptions {
     StampSettings Settings;
     std::vector<std::filesystem::path> Paths;
+    std::vector<std::string> PathLists;  // --files-from: files of paths, "-" for standard input
+    bool NulSeparated = false;
     bool DryRun = false;
     bool Json = false;
     bool Help = false;

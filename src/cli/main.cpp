@@ -6,6 +6,7 @@
 #include "batch/default_output_folder.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
+#include "cli/path_list.h"
 #include "stamping/text_rendering.h"
 
 namespace {
@@ -23,9 +24,11 @@ int main(int argc, char* argv[]) {
     qInstallMessageHandler(PrintQtMessage);
     const auto textRendering = stampora::StartTextRendering(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    const auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
-    if (!options) {
-        std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(options.Failure()).c_str());
+    auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
+    const stampora::Result<> ready =
+        options ? stampora::AddListedPaths(*options) : stampora::Result<>(options.Failure());
+    if (!ready) {
+        std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(ready.Failure()).c_str());
         return 2;
     }
     if (options->Help) {

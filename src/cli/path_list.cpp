@@ -1,0 +1,45 @@
+#include "cli/path_list.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+namespace stampora {
+
+Result<std::vector<std::filesystem::path>> ReadPathList(const std::string& source,
+                                                        bool nulSeparated) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            return Error{.Kind = ErrorKind::BadOption,
+                         .Detail = "cannot read the list " + source + ": " + std::strerror(errno)};
+        }
+        in = &file;
+    }
+    std::vector<std::filesystem::path> paths;
+    for (std::string entry; std::getline(*in, entry, nulSeparated ? '\0' : '\n');) {
+        if (!entry.empty()) {
+            paths.emplace_back(std::move(entry));
+        }
+    }
+    if (in->bad()) {
+        return Error{.Kind = ErrorKind::BadOption, .Detail = "cannot read the list " + source};
+    }
+    return paths;
+}
+
+Result<> AddListedPaths(CliOptions& options) {
+    for (const auto& list : options.PathLists) {
+        auto paths = ReadPathList(list, options.NulSeparated);
+        if (!paths) {
+            return paths.Failure();
+        }
+        options.Paths.insert(options.Paths.end(), paths->begin(), paths->end());
+    }
+    return {};
+}
+
+}  // namespace stampora
