@@ -4,13 +4,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace stampora {
 
 FailedPhotosDialog::FailedPhotosDialog(const std::vector<NotStamped>& photos, QWidget* parent)
-    : QDialog(parent), PhotoList(new QTreeWidget(this)) {
+    : QDialog(parent), PhotoList(new QTableWidget(static_cast<int>(photos.size()), 2, this)) {
     setWindowTitle(QStringLiteral("عکس‌هایی که مهر نخوردند"));
     setLayoutDirection(Qt::RightToLeft);
     resize(640, 320);
@@ -19,18 +19,18 @@ FailedPhotosDialog::FailedPhotosDialog(const std::vector<NotStamped>& photos, QW
         QStringLiteral(
             "این عکس‌ها مهر نخوردند و خودشان دست نخوردند:"),
         this);
-    PhotoList->setColumnCount(2);
-    PhotoList->setHeaderLabels({QStringLiteral("عکس"), QStringLiteral("دلیل")});
-    PhotoList->setRootIsDecorated(false);
+    PhotoList->setHorizontalHeaderLabels({QStringLiteral("عکس"), QStringLiteral("دلیل")});
+    PhotoList->verticalHeader()->hide();
+    PhotoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PhotoList->setSelectionBehavior(QAbstractItemView::SelectRows);
     PhotoList->setWordWrap(true);
-    PhotoList->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    PhotoList->header()->setStretchLastSection(true);
-    for (const auto& photo : photos) {
-        auto* row = new QTreeWidgetItem(PhotoList, {photo.Path, photo.Reason});
-        row->setToolTip(0, photo.Path);
-        row->setToolTip(1, photo.Reason);
+    PhotoList->horizontalHeader()->resizeSection(0, 260);
+    PhotoList->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < static_cast<int>(photos.size()); ++row) {
+        const auto& photo = photos[static_cast<size_t>(row)];
+        PhotoList->setItem(row, 0, new QTableWidgetItem(photo.Path));
+        PhotoList->setItem(row, 1, new QTableWidgetItem(photo.Reason));
     }
-    PhotoList->header()->resizeSection(0, 280);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("بستن"), QDialogButtonBox::AcceptRole);
@@ -40,6 +40,12 @@ FailedPhotosDialog::FailedPhotosDialog(const std::vector<NotStamped>& photos, QW
     layout->addWidget(heading);
     layout->addWidget(PhotoList);
     layout->addWidget(buttons);
+}
+
+// Each row as tall as its wrapped text, once the columns have their widths.
+void FailedPhotosDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    PhotoList->resizeRowsToContents();
 }
 
 }  // namespace stampora

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-class QTreeWidget;
+class QTableWidget;
 
 namespace stampora {
 
@@ -24,7 +24,10 @@ class FailedPhotosDialog : public QDialog {
   public:
     FailedPhotosDialog(const std::vector<NotStamped>& photos, QWidget* parent);
 
-    QTreeWidget* PhotoList;
+    QTableWidget* PhotoList;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace stampora

@@ -4,9 +4,9 @@ namespace stampora {
 
 namespace {
 
-// Text of another reading order, kept whole inside a Persian sentence.
-QString Isolated(const std::string& text) {
-    return QChar(0x2068) + QString::fromStdString(text) + QChar(0x2069);
+// A path or the system's English words, kept whole and left to right inside a Persian sentence.
+QString LeftToRight(const std::string& text) {
+    return QChar(0x200E) + QString::fromStdString(text) + QChar(0x200E);
 }
 
 QString Number(uint64_t value) {
@@ -14,16 +14,18 @@ QString Number(uint64_t value) {
 }
 
 QString WithDetail(const QString& sentence, const std::string& detail) {
-    return detail.empty() ? sentence : sentence + QStringLiteral(" (") + Isolated(detail) + ")";
+    return detail.empty() ? sentence : sentence + ' ' + LeftToRight("(" + detail + ")");
 }
 
-}  // namespace
+QString Sentence(const QString& text) {
+    return QChar(0x200F) + text;  // reads right to left even where it starts with a path
+}
 
-QString PersianText(const Error& error) {
-    const QString path = Isolated(error.Path);
-    const QString text = Isolated(error.Detail);
+QString PersianWords(const Error& error) {
+    const QString path = LeftToRight(error.Path);
+    const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
-        case ErrorKind::NotFound: return path + QStringLiteral(" پیدا نشد");
+        case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
         case ErrorKind::CannotListFolder:
             return WithDetail(
                 QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد",
@@ -59,15 +61,23 @@ QString PersianText(const Error& error) {
             return WithDetail(QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد"),
                               error.Detail);
         case ErrorKind::ReadOnlyTarget:
-            return path + QStringLiteral(" فقط‌خواندنی است و دست نخورد");
+            return QStringLiteral("پرونده ") + path +
+                   QStringLiteral(" فقط‌خواندنی است و دست نخورد");
         case ErrorKind::CannotWrite:
-            return WithDetail(path + QStringLiteral(" نوشته نشد"), error.Detail);
+            return WithDetail(QStringLiteral("پرونده ") + path + QStringLiteral(" نوشته نشد"),
+                              error.Detail);
         case ErrorKind::DiskFull:
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::BadOption:
         case ErrorKind::Unexpected: break;
     }
     return WithDetail(QStringLiteral("خطای پیش‌بینی‌نشده"), error.Detail);
+}
+
+}  // namespace
+
+QString PersianText(const Error& error) {
+    return Sentence(PersianWords(error));
 }
 
 }  // namespace stampora

@@ -7,7 +7,7 @@
 namespace stampora {
 
 // The sentence a user of the windows reads, in Persian. A path or the system's own words stand
-// apart in it, each in its own reading order.
+// apart in it, left to right.
 QString PersianText(const Error& error);
 
 }  // namespace stampora

@@ -141,7 +141,7 @@ void TPrsFrm::StartRun() {
 
 void TPrsFrm::AddNotStamped(const QString& path, const Error& error) {
     // A path reads left to right inside the window's right-to-left list.
-    notStamped_.push_back({QChar(0x2066) + path + QChar(0x2069), PersianText(error)});
+    notStamped_.push_back({QChar(0x200E) + path, PersianText(error)});
     HowManyFailed->setText(QString::number(notStamped_.size()));
 }
 

@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -147,11 +147,10 @@ TEST_F(ProgressWindowRun, PhotosNotStampedAreCountedAndListedWithTheirReasonsBef
     FailedPhotosDialog* failures = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (failures = window_.findChild<FailedPhotosDialog*>()); }));
     EXPECT_FALSE(wizard_.isVisible());
-    ASSERT_EQ(failures->PhotoList->topLevelItemCount(), 2);
-    EXPECT_TRUE(
-        failures->PhotoList->topLevelItem(0)->text(0).contains(QStringLiteral("broken.jpg")));
-    EXPECT_TRUE(failures->PhotoList->topLevelItem(0)->text(1).contains(QStringLiteral("JPEG")));
-    EXPECT_TRUE(failures->PhotoList->topLevelItem(1)->text(1).contains(QStringLiteral("پیدا نشد")));
+    ASSERT_EQ(failures->PhotoList->rowCount(), 2);
+    EXPECT_TRUE(failures->PhotoList->item(0, 0)->text().contains(QStringLiteral("broken.jpg")));
+    EXPECT_TRUE(failures->PhotoList->item(0, 1)->text().contains(QStringLiteral("JPEG")));
+    EXPECT_TRUE(failures->PhotoList->item(1, 1)->text().contains(QStringLiteral("پیدا نشد")));
     failures->accept();
     EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
     EXPECT_TRUE(wizard_.Items.empty());
