@@ -105,7 +105,8 @@ TPrsFrm::~TPrsFrm() {
 
 void TPrsFrm::SetWizard(RunSource* wizard) {
     wizard_ = wizard;
-    wizard_->Window()->installEventFilter(this);
+    wizardWindow_ = wizard->Window();
+    wizardWindow_->installEventFilter(this);
 }
 
 void TPrsFrm::Button1Click() {
@@ -162,10 +163,9 @@ void TPrsFrm::FinishRun(RunEnd end) {
 }
 
 void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
-    QWidget* wizard = wizard_->Window();
-    wizard->show();
-    wizard->raise();
-    wizard->activateWindow();
+    wizardWindow_->show();
+    wizardWindow_->raise();
+    wizardWindow_->activateWindow();
     wizard_->ClearList();
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
         QDesktopServices::openUrl(
@@ -194,10 +194,11 @@ void TPrsFrm::closeEvent(QCloseEvent* event) {
     QCoreApplication::exit(0);
 }
 
-// With no window manager, or one that does not hand the activation back to the owner, hiding the
-// wizard for a run may bring no activation: the run is started here as well.
+// With no window manager, or one that does not hand the activation back to the owner, the wizard
+// closing for a run may bring no activation: the run is started here as well, once it has gone.
 bool TPrsFrm::eventFilter(QObject* watched, QEvent* event) {
-    if (wizard_ != nullptr && watched == wizard_->Window() && event->type() == QEvent::Hide &&
+    // Only the wizard's own pointer is compared: other events come as it is being destroyed.
+    if (watched == wizardWindow_ && event->type() == QEvent::Close &&
         wizard_->StartRequested() == 1) {
         activateWindow();
         QTimer::singleShot(0, this, &TPrsFrm::FormActivate);

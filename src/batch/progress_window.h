@@ -66,6 +66,7 @@ class TPrsFrm : public QWidget {
     void ShowWizardForNextRun(RunEnd end);
 
     RunSource* wizard_ = nullptr;
+    QWidget* wizardWindow_ = nullptr;
     std::vector<NotStamped> notStamped_;
 };
 
