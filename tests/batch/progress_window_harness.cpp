@@ -5,6 +5,9 @@
 //                           [--screenshot-at N FILE] [--screenshot-failures FILE]
 //                           [--screenshot-end FILE] ITEM...
 //
+// The end screenshot shows the progress window alone, drawn by itself, as the wizard stands in
+// front of it then.
+//
 // It exits when the window is closed, or when the wizard is back after the run.
 
 #include <QApplication>
@@ -90,6 +93,7 @@ int main(int argc, char* argv[]) {
     bool started = false;
     bool shotCount = false;
     bool shotFailures = false;
+    bool ending = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         bool counted = false;
@@ -109,9 +113,14 @@ int main(int argc, char* argv[]) {
                 failures->accept();
             });
         }
-        if (started && wizard.isVisible()) {
-            Screenshot(options.EndFile);
-            QCoreApplication::exit(0);
+        if (started && wizard.isVisible() && !ending) {
+            ending = true;  // once the windows have been drawn again
+            QTimer::singleShot(300, [&] {
+                if (!options.EndFile.isEmpty()) {  // the window itself: the wizard is in front
+                    window.grab().save(options.EndFile);
+                }
+                QCoreApplication::exit(0);
+            });
         }
         started = started || !wizard.isVisible();
     });
