@@ -1,10 +1,5 @@
-#include <QApplication>
-
-#include "wizard/main_page.h"
+#include "wizard/program.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    stampora::TMainPage mainPage;
-    mainPage.show();
-    return application.exec();
+    return stampora::RunProgram(argc, argv);
 }

@@ -9,11 +9,28 @@ FittedLabel::FittedLabel(const QString& text, QWidget* parent, const QRect& desi
     : QLabel(text, parent),
       anchor_(direction == Qt::RightToLeft ? designed.right() + 1 : designed.left()),
       top_(designed.top()) {
+    Prepare(direction);
+    Fit();
+}
+
+FittedLabel::FittedLabel(const QString& text, QWidget* parent, QPoint designedTopLeft,
+                         Qt::LayoutDirection direction, const QFont* font)
+    : QLabel(text, parent), anchor_(designedTopLeft.x()), top_(designedTopLeft.y()) {
+    Prepare(direction);
+    if (font != nullptr) {
+        QLabel::setFont(*font);
+    }
+    if (direction == Qt::RightToLeft) {
+        anchor_ += sizeHint().width();
+    }
+    Fit();
+}
+
+void FittedLabel::Prepare(Qt::LayoutDirection direction) {
     setLayoutDirection(direction);
     setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
                  (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     setTextFormat(Qt::PlainText);
-    Fit();
 }
 
 void FittedLabel::setText(const QString& text) {

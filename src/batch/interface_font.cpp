@@ -7,12 +7,17 @@
 namespace stampora {
 
 QFont InterfaceFont(const QString& family, int pixelHeight) {
-    // A sans face reads better than a naskh one at the size of a window's text.
-    const QString sans = QStringLiteral("Noto Sans Arabic");
+    // Sans faces read better than a naskh one at the size of a window's text: Persian letters
+    // from the first, Latin letters and digits from the second.
+    const QStringList sans = {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans")};
     QStringList families = FamiliesWithPersianFallback(family);
-    if (families.removeAll(sans) > 0) {
-        const bool familyInstalled = !families.isEmpty() && families.first() == family;
-        families.insert(familyInstalled ? 1 : 0, sans);
+    const bool familyInstalled = !families.isEmpty() && families.first() == family;
+    qsizetype position = familyInstalled ? 1 : 0;
+    for (const QString& face : sans) {
+        if (QFontDatabase::families().contains(face)) {
+            families.removeAll(face);
+            families.insert(position++, face);
+        }
     }
     QFont font;
     font.setFamilies(families);

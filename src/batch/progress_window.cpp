@@ -88,6 +88,7 @@ TPrsFrm::TPrsFrm(QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setLayoutDirection(Qt::LeftToRight);  // it fills from the left
     Button1 = new QPushButton(QStringLiteral("انصراف"), this);
     Button1->setGeometry(24, 103, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TPrsFrm::Button1Click);

@@ -1,14 +1,208 @@
 #include "wizard/main_page.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <system_error>
+
+#include "batch/default_output_folder.h"
+#include "batch/fitted_label.h"
+#include "batch/interface_font.h"
+#include "wizard/page_box.h"
+#include "wizard/pressable_labels.h"
+#include "wizard/wizard_look.h"
+
 namespace stampora {
 
-TMainPage::TMainPage(QWidget* parent) : QDialog(parent) {
+namespace fs = std::filesystem;
+
+TMainPage* MainPage = nullptr;
+
+namespace {
+
+QGroupBox* MakePage(const QString& caption, QWidget* parent) {
+    auto* page = new PageBox(caption, parent);
+    page->setGeometry(8, 46, 667, 365);
+    return page;
+}
+
+}  // namespace
+
+TMainPage::TMainPage(QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
+    MainPage = this;
     setWindowTitle(QStringLiteral("Stampora"));
-    setLayoutDirection(Qt::RightToLeft);
     setFixedSize(686, 468);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(InterfaceFont());
+    setAcceptDrops(true);
+    BuildFrame();
+    BuildFontPage();
+    BuildTextPage();
+    BuildFilesPage();
+    FormCreate();
+}
+
+void TMainPage::BuildFrame() {
+    Label1 = new FittedLabel(QStringLiteral("مراحل:"), this, QPoint(630, 8));
+    Page1 = new FittedLabel(QStringLiteral("1- انتخاب نوع قلم"), this, QPoint(495, 8));
+    Page2 = new FittedLabel(QStringLiteral("2- انتخاب متن و محل موردنظر"), this, QPoint(305, 8));
+    Page3 = new FittedLabel(QStringLiteral("3- انتخاب فایل ها"), this, QPoint(161, 8));
+    Label9 = new LinkLabel(QStringLiteral("درباره..."), this, QPoint(8, 8), font());
+    connect(Label9, &LinkLabel::clicked, this, &TMainPage::Label9Click);
+
+    FontGroup = MakePage(QStringLiteral("تنظیمات قلم "), this);
+    TextSetGroup = MakePage(QStringLiteral("انتخاب متن و محل موردنظر "), this);
+    FileGroup = MakePage(QStringLiteral("انتخاب فایل ها"), this);
+
+    QFont panelFont = InterfaceFont(QStringLiteral("Tahoma"), 16);
+    panelFont.setBold(true);
+    Panel1 = new PanelButton(QStringLiteral("بعدی"), this, {8, 417, 185, 41});
+    Panel3 = new PanelButton(QStringLiteral("قبلی"), this, {490, 417, 185, 41});
+    for (PanelButton* panel : {Panel1, Panel3}) {
+        panel->setFont(panelFont);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        SetBackground(panel, SkyBlue);
+    }
+    connect(Panel1, &PanelButton::clicked, this, &TMainPage::Panel1Click);
+    connect(Panel1, &PanelButton::entered, this, &TMainPage::Panel1MouseEnter);
+    connect(Panel1, &PanelButton::left, this, &TMainPage::Panel1MouseLeave);
+    connect(Panel3, &PanelButton::clicked, this, &TMainPage::Panel3Click);
+    connect(Panel3, &PanelButton::entered, this, &TMainPage::Panel3MouseEnter);
+    connect(Panel3, &PanelButton::left, this, &TMainPage::Panel3MouseLeave);
+}
+
+void TMainPage::FormCreate() {
+    ApplyReadyMadeTemplate(Template, 0);
+    tbFontName->setText(DialogFont.family());
+    RefreshPreview();
+    OutputFolder = DefaultOutputFolder();
+    ShowOutputFolder();
+    ShowPage(1);
+}
+
+int TMainPage::CurrentPage() const {
+    if (!FontGroup->isHidden()) {
+        return 1;
+    }
+    return !TextSetGroup->isHidden() ? 2 : 3;
+}
+
+// The current page's step label is red, the pages passed green, the pages to come black.
+void TMainPage::ShowPage(int page) {
+    FontGroup->setVisible(page == 1);
+    TextSetGroup->setVisible(page == 2);
+    FileGroup->setVisible(page == 3);
+    Panel3->setVisible(page > 1);
+    Panel1->setText(page == 3 ? QStringLiteral("اجرا") : QStringLiteral("بعدی"));
+    int step = 1;
+    for (FittedLabel* label : {Page1, Page2, Page3}) {
+        SetTextColor(label, step == page ? Red : step < page ? Green : Black);
+        ++step;
+    }
+}
+
+void TMainPage::Panel1Click() {
+    const int page = CurrentPage();
+    if (page < 3) {
+        ShowPage(page + 1);
+        return;
+    }
+    if (ToMarkList->count() == 0) {
+        return;
+    }
+    StartRequested = 1;
+    std::error_code ignored;  // a folder that exists, a missing parent: the run goes on
+    fs::create_directory(OutputFolder, ignored);
+    close();
+}
+
+void TMainPage::Panel3Click() {
+    const int page = CurrentPage();
+    if (page > 1) {
+        ShowPage(page - 1);
+    }
+}
+
+void TMainPage::Panel1MouseEnter() {
+    SetBackground(Panel1, Red);
+}
+
+void TMainPage::Panel1MouseLeave() {
+    SetBackground(Panel1, SkyBlue);
+}
+
+void TMainPage::Panel3MouseEnter() {
+    SetBackground(Panel3, Red);
+}
+
+void TMainPage::Panel3MouseLeave() {
+    SetBackground(Panel3, SkyBlue);
+}
+
+void TMainPage::Label9Click() {
+    const QString text = QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار") +
+                         '\n' + QStringLiteral("طراح: ") + QStringLiteral(STAMPORA_DESIGNER) +
+                         '\n' + QStringLiteral("ایمیل: ") + QStringLiteral(STAMPORA_EMAIL) + '\n' +
+                         QStringLiteral("وبلاگ: ") + QStringLiteral(STAMPORA_WEBLOG);
+    QMessageBox about(QMessageBox::NoIcon, QStringLiteral("درباره"), text, QMessageBox::Ok, this);
+    about.button(QMessageBox::Ok)->setText(QStringLiteral("تأیید"));
+    about.exec();
+}
+
+void TMainPage::ShowModally() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    exec();
+}
+
+// Closing the wizard ends the program, unless it closes for the run just asked for.
+void TMainPage::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (StartRequested == 0) {
+        emit ProgramEnds();
+    }
+}
+
+// Escape closes the wizard like its close box.
+void TMainPage::reject() {
+    close();
+}
+
+void TMainPage::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TMainPage::dropEvent(QDropEvent* event) {
+    std::vector<fs::path> names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            names.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+        }
+    }
+    WMDropFiles(names);
+    event->acceptProposedAction();
+}
+
+bool MainPageRunSource::OpenOutputFolderAfterRun() const {
+    return page_.RunAfterFinish->isChecked() && page_.InNewPath->isChecked();
 }
 
 }  // namespace stampora

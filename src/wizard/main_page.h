@@ -1,15 +1,217 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "batch/run_source.h"
+#include "calendar/stamp_template.h"
+#include "stamping/stamp_settings.h"
+
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
+class QFontDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 namespace stampora {
 
-// The wizard window. Its pages come with the wizard work; for now it is the bare frame.
+class FittedLabel;
+class LinkLabel;
+class PanelButton;
+
+// The wizard: three pages in one place (the font, the text and its place, the files), the row
+// of step labels and the two panels that move between the pages and start a run. Every setting
+// of a run is held in its controls and in its own fields; the progress window, which owns it,
+// reads them when a run starts.
 class TMainPage : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TMainPage(QWidget* parent = nullptr);
+    explicit TMainPage(QWidget* owner);
+
+    // Frame and navigation.
+    void FormCreate();
+    void Panel1Click();
+    void Panel3Click();
+    void Panel1MouseEnter();
+    void Panel1MouseLeave();
+    void Panel3MouseEnter();
+    void Panel3MouseLeave();
+    void Label9Click();
+    // The font page.
+    void Label7Click();
+    void Label25Click();
+    // The text page.
+    void RadioButton1Click();
+    void RadioButton3Click();
+    void PreDefinedTextListChange();
+    void Button1Click();
+    void Button2Click();
+    void TextOptIfNoDateChange();
+    void CnDayChange();
+    // The files page.
+    void Button4Click();
+    void Button3Click();
+    void ClearListClick();
+    void Label5Click();
+    // Files and folders dropped on the wizard, or named on the command line.
+    void WMDropFiles(const std::vector<std::filesystem::path>& names);
+
+    // Centred on the desktop, modally: the first showing at start-up.
+    void ShowModally();
+
+    // What a run reads: the list's items in order, and every stamp setting of the controls.
+    std::vector<std::filesystem::path> ItemsToStamp() const;
+    StampSettings ReadStampSettings() const;
+
+    // The frame.
+    FittedLabel* Label1;
+    FittedLabel* Page1;
+    FittedLabel* Page2;
+    FittedLabel* Page3;
+    LinkLabel* Label9;
+    QGroupBox* FontGroup;
+    QGroupBox* TextSetGroup;
+    QGroupBox* FileGroup;
+    PanelButton* Panel1;
+    PanelButton* Panel3;
+
+    // The font page.
+    LinkLabel* Label7;
+    LinkLabel* Label25;
+    FittedLabel* Label12;
+    FittedLabel* Label8;
+    FittedLabel* Label6;
+    QLineEdit* tbFontName;
+    QCheckBox* AutoSize;
+    QLineEdit* AutoSizeAmount;
+    QLabel* Label10;
+    FittedLabel* TextPreview;
+    QLabel* ClPreview;
+    QFontDialog* FontDialog;
+    QColorDialog* ColorDialog;
+
+    // The text page.
+    QLabel* Panel2;
+    QRadioButton* LTopLeft;
+    QRadioButton* LDownLeft;
+    FittedLabel* Label14;
+    QLineEdit* FromTopMarg;
+    FittedLabel* Label18;
+    FittedLabel* Label15;
+    QLineEdit* FromLeftMarg;
+    FittedLabel* Label19;
+    FittedLabel* Label2;
+    QComboBox* TextOptIfNoDate;
+    FittedLabel* Label21;
+    QSpinBox* CnDay;
+    FittedLabel* Label22;
+    QSpinBox* CnMonth;
+    FittedLabel* Label23;
+    QSpinBox* CnYear;
+    FittedLabel* Label24;
+    QSpinBox* CnHour;
+    FittedLabel* Label20;
+    QSpinBox* CnMinute;
+    QRadioButton* RadioButton1;
+    QComboBox* PreDefinedTextList;
+    QRadioButton* RadioButton3;
+    QComboBox* SelectedObj;
+    QPushButton* Button1;
+    FittedLabel* Label13;
+    QLineEdit* TheTxt;
+    FittedLabel* Label16;
+    FittedLabel* SampleTxt;
+    QPushButton* Button2;
+    FittedLabel* Label3;
+    FittedLabel* Label4;
+    QCheckBox* ExactCalendar;  // beyond the original wizard: the 33-year calendar
+
+    // The files page.
+    QPushButton* Button4;
+    QPushButton* Button3;
+    LinkLabel* ClearList;
+    QListWidget* ToMarkList;
+    QRadioButton* InNewPath;
+    QRadioButton* OverWrite;
+    QRadioButton* NearOrig;
+    LinkLabel* Label5;
+    FittedLabel* PathLabel;
+    QCheckBox* RunAfterFinish;
+    FittedLabel* Label26;
+    FittedLabel* Label28;
+    FittedLabel* Label29;
+
+    // The wizard's own fields.
+    StampTemplate Template;
+    int32_t StartRequested = 0;
+    std::filesystem::path OutputFolder;
+
+  signals:
+    // The wizard was closed with no run asked for: the program ends, with exit code 0.
+    void ProgramEnds();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildFrame();
+    void BuildFontPage();
+    void BuildTextPage();
+    void BuildFilesPage();
+    void ShowPage(int page);
+    int CurrentPage() const;
+    void RefreshPreview();
+    void ShowSample();
+    // The item builder of advanced mode.
+    std::array<QWidget*, 7> BuilderParts() const;
+    void ShowOutputFolder();
+    void AddToList(const std::filesystem::path& path);
+
+    // The font dialog's font and the colour dialog's colour, as last confirmed.
+    QFont DialogFont;
+    QColor DialogColor;
 };
+
+// The one wizard of the program.
+extern TMainPage* MainPage;
+
+// The wizard as the progress window sees it.
+class MainPageRunSource : public RunSource {
+  public:
+    explicit MainPageRunSource(TMainPage& page) : page_(page) {}
+
+    QWidget* Window() override { return &page_; }
+    int32_t StartRequested() const override { return page_.StartRequested; }
+    void SetStartRequested(int32_t value) override { page_.StartRequested = value; }
+    void ShowModally() override { page_.ShowModally(); }
+    std::vector<std::filesystem::path> ItemsToStamp() const override {
+        return page_.ItemsToStamp();
+    }
+    StampSettings ReadStampSettings() const override { return page_.ReadStampSettings(); }
+    void ClearList() override { page_.ClearListClick(); }
+    bool OpenOutputFolderAfterRun() const override;
+    std::filesystem::path OutputFolder() const override { return page_.OutputFolder; }
+
+  private:
+    TMainPage& page_;
+};
+
+// A file that exists (through links), whose name ends in ".jpg" in any ASCII letter case.
+bool IsJpegFile(const std::filesystem::path& name);
 
 }  // namespace stampora

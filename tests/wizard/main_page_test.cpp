@@ -12,7 +12,7 @@ TEST(TMainPage, OpensAsAFixedRightToLeftWindowCalledStampora) {
     char name[] = "wizard_tests";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    TMainPage page;
+    TMainPage page(nullptr);
     page.show();
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Stampora"));

@@ -1,0 +1,164 @@
+// Page 3 of the wizard: the files and folders to stamp, where the stamped photos go, and the
+// drops of files and folders, which work on every page.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <sys/stat.h>
+
+#include "batch/fitted_label.h"
+#include "batch/photo_walk.h"
+#include "wizard/main_page.h"
+#include "wizard/pressable_labels.h"
+#include "wizard/wizard_look.h"
+
+namespace stampora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Shown(const fs::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QRadioButton* PlacementButton(const QString& caption, QWidget* page, QPoint place) {
+    auto* button = new QRadioButton(caption, page);
+    button->adjustSize();
+    button->move(place);
+    return button;
+}
+
+// The folder the user picks, or nothing when the browser is cancelled.
+std::optional<fs::path> BrowseForFolder(QWidget* parent) {
+    QFileDialog browser(parent, QStringLiteral("Select Folder:"));
+    browser.setFileMode(QFileDialog::Directory);
+    browser.setOption(QFileDialog::ShowDirsOnly);
+    if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return fs::path(QFile::encodeName(browser.selectedFiles().first()).toStdString());
+}
+
+}  // namespace
+
+bool IsJpegFile(const fs::path& name) {
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && HasJpgExtension(name);
+}
+
+void TMainPage::BuildFilesPage() {
+    QWidget* page = FileGroup;
+    page->hide();
+
+    Button4 = new QPushButton(QStringLiteral("افزودن پوشه"), page);
+    Button4->setGeometry(217, 13, 129, 25);
+    Button3 = new QPushButton(QStringLiteral("حذف مورد انتخابی"), page);
+    Button3->setGeometry(17, 13, 130, 25);
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    ClearList =
+        new LinkLabel(QStringLiteral("پاک کردن کامل لیست"), page, QPoint(542, 25), linkFont);
+    SetTextColor(ClearList, HotLight);
+    connect(Button4, &QPushButton::clicked, this, &TMainPage::Button4Click);
+    connect(Button3, &QPushButton::clicked, this, &TMainPage::Button3Click);
+    connect(ClearList, &LinkLabel::clicked, this, &TMainPage::ClearListClick);
+
+    ToMarkList = new QListWidget(page);
+    ToMarkList->setGeometry(15, 44, 625, 169);
+    ToMarkList->setLayoutDirection(Qt::LeftToRight);
+    ToMarkList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    InNewPath = PlacementButton(QStringLiteral("ایجاد فایل خروجی در مسیر جدید"), page, {459, 219});
+    OverWrite = PlacementButton(QStringLiteral("بازنویسی فایل های اصلی و حذف فایل اصلی "), page,
+                                {227, 219});
+    NearOrig =
+        PlacementButton(QStringLiteral("خروجی در کنار فایل اصلی با نام جدید"), page, {15, 219});
+    InNewPath->setChecked(true);
+
+    Label5 = new LinkLabel(QStringLiteral("انتخاب مسیر خروجی "), page, QPoint(544, 245), linkFont);
+    SetTextColor(Label5, HotLight);
+    connect(Label5, &LinkLabel::clicked, this, &TMainPage::Label5Click);
+    PathLabel = new FittedLabel(QString(), page, QPoint(17, 245), Qt::LeftToRight);
+    RunAfterFinish = new QCheckBox(QStringLiteral("اجرای پوشه خروجی پس از اتمام کار"), page);
+    RunAfterFinish->adjustSize();
+    RunAfterFinish->move(432, 266);
+    RunAfterFinish->setChecked(true);
+
+    Label26 = new FittedLabel(QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل "
+                                             "برنامه بکشید و رها کنید تا به لیست اضافه شود."),
+                              page, QPoint(180, 306));
+    SetTextColor(Label26, Red);
+    Label28 = new FittedLabel(QStringLiteral("*. تنها فایل های Jpg پردازش خواهد شد"), page,
+                              QPoint(461, 325));
+    Label29 = new FittedLabel(
+        QStringLiteral(
+            "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
+        page, QPoint(245, 344));
+}
+
+// A long path is shortened in its middle so that it stops short of the link beside it; the
+// whole path stays its tooltip and its name for screen readers.
+void TMainPage::ShowOutputFolder() {
+    constexpr int RoomBeforeTheLink = 520;
+    const QString full = Shown(OutputFolder);
+    const QString shown =
+        PathLabel->fontMetrics().elidedText(full, Qt::ElideMiddle, RoomBeforeTheLink);
+    PathLabel->setText(shown);
+    PathLabel->setToolTip(full);
+    PathLabel->setAccessibleName(shown == full ? QString() : full);
+}
+
+// The entry shows the path as text and keeps its bytes as the file system has them.
+void TMainPage::AddToList(const fs::path& path) {
+    auto* entry = new QListWidgetItem(Shown(path), ToMarkList);
+    entry->setData(Qt::UserRole, QByteArray::fromStdString(path.string()));
+}
+
+void TMainPage::Button4Click() {
+    if (const auto folder = BrowseForFolder(this)) {
+        AddToList(*folder);
+    }
+}
+
+void TMainPage::Button3Click() {
+    const auto selected = ToMarkList->selectedItems();
+    if (!selected.isEmpty()) {
+        delete selected.first();
+    }
+}
+
+void TMainPage::ClearListClick() {
+    ToMarkList->clear();
+}
+
+void TMainPage::Label5Click() {
+    if (const auto folder = BrowseForFolder(this)) {
+        OutputFolder = *folder;
+        ShowOutputFolder();
+    }
+}
+
+void TMainPage::WMDropFiles(const std::vector<fs::path>& names) {
+    for (const auto& name : names) {
+        std::error_code error;
+        if (fs::is_directory(name, error) || IsJpegFile(name)) {
+            AddToList(name);
+        }
+    }
+}
+
+std::vector<fs::path> TMainPage::ItemsToStamp() const {
+    std::vector<fs::path> items;
+    for (int row = 0; row < ToMarkList->count(); ++row) {
+        items.emplace_back(ToMarkList->item(row)->data(Qt::UserRole).toByteArray().toStdString());
+    }
+    return items;
+}
+
+}  // namespace stampora

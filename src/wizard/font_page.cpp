@@ -1,0 +1,107 @@
+// Page 1 of the wizard: the stamp's font, its colour and its automatic size.
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include "batch/fitted_label.h"
+#include "stamping/stamp_font.h"
+#include "wizard/main_page.h"
+#include "wizard/pressable_labels.h"
+#include "wizard/wizard_look.h"
+
+namespace stampora {
+
+namespace {
+
+// The font dialog's font at start: B Zar, bold, 11 pixels high, whether or not it is installed.
+QFont StartFont() {
+    QFont font(QStringLiteral("B Zar"));
+    font.setBold(true);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+void TMainPage::BuildFontPage() {
+    QWidget* page = FontGroup;
+    const QFont linkFont = LinkFont();
+    Label7 = new LinkLabel(QStringLiteral("تنظیم قلم ..."), page, QPoint(534, 19), linkFont);
+    SetTextColor(Label7, HotLight);
+    SetBackground(Label7, MediumGrey);
+    Label25 = new LinkLabel(QStringLiteral("تنظیم رنگ قلم..."), page, QPoint(505, 49), linkFont);
+    SetTextColor(Label25, HotLight);
+    connect(Label7, &LinkLabel::clicked, this, &TMainPage::Label7Click);
+    connect(Label25, &LinkLabel::clicked, this, &TMainPage::Label25Click);
+    Label12 = new FittedLabel(
+        QStringLiteral("*. با انتخاب این گزینه تنظیمات مربوط به قلم را انجام دهید."), page,
+        QPoint(87, 25));
+    Label8 = new FittedLabel(
+        QStringLiteral("*. ترجیحا از قلم های فارسی مانند قلم های سری B استفاده کنید."), page,
+        QPoint(42, 47));
+    Label6 = new FittedLabel(QStringLiteral("نام قلم:"), page, QPoint(605, 96));
+
+    tbFontName = new QLineEdit(page);
+    tbFontName->setGeometry(468, 93, 106, 16);
+    tbFontName->setReadOnly(true);
+    tbFontName->setFrame(false);
+    tbFontName->setLayoutDirection(Qt::LeftToRight);
+    SetBackground(tbFontName, ScrollBarGrey);
+
+    AutoSize = new QCheckBox(QStringLiteral("اندازه خودکار با نسبت"), page);
+    AutoSize->adjustSize();
+    AutoSize->move(520, 130);
+    AutoSize->setChecked(true);
+    AutoSizeAmount = new QLineEdit(QStringLiteral("2"), page);
+    AutoSizeAmount->setGeometry(497, 128, 17, 16);
+    MakeDigitField(AutoSizeAmount, 1);
+    Label10 = new QLabel(
+        QStringLiteral("*. با استفاده از اندازه خودکار قلم متناسب با اندازه عکس تنظیم   می شود."),
+        page);
+    Label10->setWordWrap(true);
+    Label10->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label10->setGeometry(3, 131, 480, Label10->heightForWidth(480));
+
+    TextPreview = new FittedLabel(QStringLiteral("پیش نمایش"), page, QPoint(520, 208));
+    ClPreview = new QLabel(page);
+    ClPreview->setGeometry(43, 197, 178, 36);
+    ClPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    DialogFont = StartFont();
+    DialogColor = QColor(255, 128, 0);  // 33023 in the design's colour values
+    SetBackground(ClPreview, DialogColor);
+    FontDialog = new QFontDialog(this);
+    ColorDialog = new QColorDialog(this);
+}
+
+// The preview shows the font dialog's font in the colour dialog's colour, which always wins
+// over a colour chosen with the font; a family that is not installed shows in a Persian face.
+void TMainPage::RefreshPreview() {
+    QFont preview = DialogFont;
+    preview.setFamilies(FamiliesWithPersianFallback(DialogFont.family()));
+    TextPreview->setFont(preview);
+    SetTextColor(TextPreview, DialogColor);
+}
+
+void TMainPage::Label7Click() {
+    FontDialog->setCurrentFont(DialogFont);
+    if (FontDialog->exec() == QDialog::Accepted) {
+        DialogFont = FontDialog->selectedFont();
+    }
+    tbFontName->setText(DialogFont.family());
+    RefreshPreview();
+}
+
+void TMainPage::Label25Click() {
+    ColorDialog->setCurrentColor(DialogColor);
+    if (ColorDialog->exec() == QDialog::Accepted) {
+        DialogColor = ColorDialog->selectedColor();
+    }
+    RefreshPreview();
+    SetBackground(ClPreview, DialogColor);
+}
+
+}  // namespace stampora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLabel>
+
+#include "batch/fitted_label.h"
+
+namespace stampora {
+
+// A label used as a link: it sizes itself to its caption, and a click on it acts. Like the
+// wizard's links, it answers the mouse only; screen readers meet it as a link named by its
+// caption, which they can press.
+class LinkLabel : public FittedLabel {
+    Q_OBJECT
+
+  public:
+    LinkLabel(const QString& text, QWidget* parent, QPoint designedTopLeft, const QFont& font);
+
+  signals:
+    void clicked();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A panel used as a button, its caption in its middle: a click acts, and the pointer entering
+// or leaving it is told. It takes no keyboard focus; screen readers meet it as a button named by
+// its caption, which they can press.
+class PanelButton : public QLabel {
+    Q_OBJECT
+
+  public:
+    PanelButton(const QString& text, QWidget* parent, const QRect& place);
+
+  signals:
+    void clicked();
+    void entered();
+    void left();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+// Lets the accessibility interface present the two kinds above as a link and a button.
+void InstallPressableAccessibility();
+
+}  // namespace stampora

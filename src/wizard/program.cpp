@@ -1,0 +1,81 @@
+#include "wizard/program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <exception>
+
+#include "batch/progress_window.h"
+#include "batch/run_threads.h"
+#include "stamping/output_target.h"
+#include "wizard/main_page.h"
+#include "wizard/pressable_labels.h"
+
+namespace stampora {
+
+namespace {
+
+void ShowException(const char* what) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Stampora"), QString::fromUtf8(what),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+// An exception that escapes a handler is shown, and the program goes on.
+class StamporaApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            ShowException(error.what());
+        } catch (...) {
+            ShowException("");
+        }
+        return false;
+    }
+};
+
+// Runs that are still going when the program ends finish the photos in hand first.
+struct RunsStopAtExit {
+    ~RunsStopAtExit() { StopRunThreads(); }
+};
+
+std::vector<std::filesystem::path> NamedPaths(const QStringList& arguments) {
+    std::vector<std::filesystem::path> paths;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        paths.push_back(AbsolutePath(arguments[i].toStdString()));
+    }
+    return paths;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char* argv[]) {
+    StamporaApplication application(argc, argv);
+    // The program ends when one of its two windows is closed, never because none is visible.
+    application.setQuitOnLastWindowClosed(false);
+    // The interface is Persian: every caption reads right to left unless a control says not.
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    try {
+        InstallPressableAccessibility();
+        TPrsFrm progressWindow;
+        TMainPage wizard(&progressWindow);
+        MainPageRunSource wizardSource(wizard);
+        progressWindow.SetWizard(&wizardSource);
+        QObject::connect(&wizard, &TMainPage::ProgramEnds, &application,
+                         [] { QCoreApplication::exit(0); });
+        wizard.WMDropFiles(NamedPaths(QCoreApplication::arguments()));
+        RunsStopAtExit runsStop;
+        QTimer::singleShot(0, &progressWindow, &TPrsFrm::FormShow);
+        application.exec();
+    } catch (const std::exception& error) {
+        ShowException(error.what());
+    }
+    return 0;
+}
+
+}  // namespace stampora

@@ -1,0 +1,259 @@
+// Page 2 of the wizard: where the stamp stands, the date of a photo without one, and what the
+// stamp says.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <array>
+
+#include "batch/fitted_label.h"
+#include "calendar/stamp_text.h"
+#include "wizard/main_page.h"
+#include "wizard/wizard_look.h"
+
+namespace stampora {
+
+namespace {
+
+// The fixed date and time of the sample line.
+constexpr StampDateTime PreviewSample{1393, 12, 10, 11, 10, 10};
+
+// The item Add appends for each entry of SelectedObj.
+struct BuilderItem {
+    StampItemKind Kind;
+    const char16_t* Text;  // for a fixed text; entry 0 takes TheTxt's instead
+};
+constexpr std::array<BuilderItem, 11> BuilderItems = {{{ikText, nullptr},
+                                                       {ikDay, nullptr},
+                                                       {ikMonth, nullptr},
+                                                       {ikMonthName, nullptr},
+                                                       {ikYear, nullptr},
+                                                       {ikHour, nullptr},
+                                                       {ikMinute, nullptr},
+                                                       {ikSecond, nullptr},
+                                                       {ikText, u"/"},
+                                                       {ikText, u":"},
+                                                       {ikText, u"-"}}};
+
+QSpinBox* SpinEdit(QWidget* page, const QRect& place, int minimum, int maximum, int value) {
+    auto* spin = new QSpinBox(page);
+    spin->setGeometry(place);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    spin->setLayoutDirection(Qt::LeftToRight);
+    spin->hide();
+    return spin;
+}
+
+QComboBox* ChoiceList(QWidget* page, const QRect& place, const QStringList& entries) {
+    auto* list = new QComboBox(page);
+    list->setGeometry(place);
+    list->addItems(entries);
+    return list;
+}
+
+QLineEdit* MarginField(QWidget* page, const QString& text, const QRect& place) {
+    auto* field = new QLineEdit(text, page);
+    field->setGeometry(place);
+    MakeDigitField(field, 2);
+    return field;
+}
+
+}  // namespace
+
+void TMainPage::BuildTextPage() {
+    QWidget* page = TextSetGroup;
+    page->hide();
+
+    Panel2 = new QLabel(QStringLiteral("محل قرارگیری متن در تصویر"), page);
+    Panel2->setGeometry(354, 19, 211, 83);
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LTopLeft = new QRadioButton(QStringLiteral("بالای تصویر"), Panel2);
+    LTopLeft->setGeometry(1, 2, 88, 17);
+    LDownLeft = new QRadioButton(QStringLiteral("پایین تصویر"), Panel2);
+    LDownLeft->setGeometry(1, 64, 72, 17);
+    for (QRadioButton* button : {LTopLeft, LDownLeft}) {
+        button->setLayoutDirection(Qt::LeftToRight);
+        button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
+    }
+    LDownLeft->setChecked(true);
+
+    Label14 = new FittedLabel(QStringLiteral("اندازه حاشیه نسبت به پایین (یا بالا) "), page,
+                              QPoint(147, 35));
+    FromTopMarg = MarginField(page, QStringLiteral("15"), {80, 35, 24, 14});
+    Label18 = new FittedLabel(QStringLiteral("%"), page, QPoint(63, 35));
+    Label15 =
+        new FittedLabel(QStringLiteral("اندازه حاشیه نسبت به چپ (یا راست)"), page, QPoint(139, 65));
+    FromLeftMarg = MarginField(page, QStringLiteral("5"), {80, 66, 24, 14});
+    Label19 = new FittedLabel(QStringLiteral("%"), page, QPoint(63, 65));
+
+    Label2 = new FittedLabel(
+        QStringLiteral("*. این برنامه از طریق اطلاعات موجود در عکس تاریخ را بدست می آورد، در صورت "
+                       "عدم وجود این اطلاعات از چه تاریخی استفاده شود ؟"),
+        page, QPoint(42, 111));
+    TextOptIfNoDate =
+        ChoiceList(page, {401, 140, 239, 21},
+                   {QStringLiteral("تاریخ آخرین دستکاری فایل"), QStringLiteral("تاریخ ایجاد فایل"),
+                    QStringLiteral("تاریخ آخرین دسترسی به فایل"),
+                    QStringLiteral("تاریخ فعلی سیستم"), QStringLiteral("ورود ساعت و تاریخ")});
+    Label21 = new FittedLabel(QStringLiteral("روز:"), page, QPoint(366, 143));
+    CnDay = SpinEdit(page, {326, 140, 43, 22}, 1, 31, 1);
+    Label22 = new FittedLabel(QStringLiteral("ماه:"), page, QPoint(302, 143));
+    CnMonth = SpinEdit(page, {259, 140, 37, 22}, 1, 12, 1);
+    Label23 = new FittedLabel(QStringLiteral("سال:"), page, QPoint(228, 143));
+    CnYear = SpinEdit(page, {169, 140, 53, 22}, 1, 9999, 1393);
+    Label24 = new FittedLabel(QStringLiteral("ساعت:"), page, QPoint(123, 143));
+    CnHour = SpinEdit(page, {78, 140, 39, 22}, 0, 23, 0);
+    Label20 = new FittedLabel(QStringLiteral("دقیقه:"), page, QPoint(42, 143));
+    CnMinute = SpinEdit(page, {3, 140, 38, 22}, 0, 59, 0);
+    for (FittedLabel* label : {Label20, Label21, Label22, Label23, Label24}) {
+        label->hide();
+    }
+    connect(TextOptIfNoDate, &QComboBox::currentIndexChanged, this,
+            &TMainPage::TextOptIfNoDateChange);
+    connect(CnDay, &QSpinBox::textChanged, this, &TMainPage::CnDayChange);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("استفاده از متن آماده"), page);
+    RadioButton1->setGeometry(520, 185, 120, 17);
+    RadioButton1->setChecked(true);
+    PreDefinedTextList =
+        ChoiceList(page, {80, 181, 434, 21},
+                   {QStringLiteral("تاریخ و ساعت بصورت : روز  نام ماه  سال - دقیقه:ساعت"),
+                    QStringLiteral("تاریخ و ساعت بصورت : روز / ماه / سال - دقیقه:ساعت"),
+                    QStringLiteral("فقط تاریخ بصورت : روز / ماه / سال"),
+                    QStringLiteral("فقط تاریخ بصورت : روز  نام ماه  سال"),
+                    QStringLiteral("فقط تاریخ بصورت : نام ماه   سال")});
+    RadioButton3 =
+        new QRadioButton(QStringLiteral("حالت پیشرفته - در این حالت متن مورد را نظر را با اضافه "
+                                        "کردن آیتم های مورد نظر و ترتیب دلخواه ایجاد کنید."),
+                         page);
+    RadioButton3->setGeometry(104, 208, 536, 17);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            RadioButton1Click();
+        }
+    });
+    connect(RadioButton3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) {
+            RadioButton3Click();
+        }
+    });
+    connect(PreDefinedTextList, &QComboBox::currentIndexChanged, this,
+            &TMainPage::PreDefinedTextListChange);
+
+    SelectedObj =
+        ChoiceList(page, {495, 231, 145, 21},
+                   {QStringLiteral("متن دلخواه"), QStringLiteral("روز"), QStringLiteral("ماه"),
+                    QStringLiteral("نام ماه"), QStringLiteral("سال"), QStringLiteral("ساعت"),
+                    QStringLiteral("دقیقه"), QStringLiteral("ثانیه"), QStringLiteral("/"),
+                    QStringLiteral(":"), QStringLiteral("-")});
+    Button1 = new QPushButton(QStringLiteral("افزودن"), page);
+    Button1->setGeometry(414, 231, 75, 21);
+    Label13 = new FittedLabel(QStringLiteral("متن دلخواه : "), page, QPoint(346, 232));
+    TheTxt = new QLineEdit(page);
+    TheTxt->setGeometry(192, 231, 148, 14);
+    TheTxt->setMaxLength(255);
+    TheTxt->setFrame(false);
+    SetBackground(TheTxt, ScrollBarGrey);
+    Label16 = new FittedLabel(QStringLiteral("نمونه : "), page, QPoint(606, 264));
+    SampleTxt = new FittedLabel(QStringLiteral("-"), page, QPoint(577, 264));
+    Button2 = new QPushButton(QStringLiteral("< حذف"), page);
+    Button2->setGeometry(29, 259, 75, 18);
+    for (QWidget* part : BuilderParts()) {
+        part->hide();
+    }
+    connect(Button1, &QPushButton::clicked, this, &TMainPage::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TMainPage::Button2Click);
+
+    Label3 = new FittedLabel(
+        QStringLiteral(
+            "*. در حالت پیشرفته می توانید متن دلخواه و همچنین ترتیب دلخواه را ایجاد کنید."),
+        page, QPoint(287, 306));
+    Label4 = new FittedLabel(QStringLiteral("*. حداکثر 32 آیتم می توان ایجاد کرد."), page,
+                             QPoint(478, 325));
+    ExactCalendar = new QCheckBox(QStringLiteral("استفاده از تقویم دقیق (چرخه 33 ساله)"), page);
+    ExactCalendar->adjustSize();
+    ExactCalendar->move(640 - ExactCalendar->width(), 283);
+
+    QWidget* order[] = {LTopLeft,     LDownLeft,    RadioButton1, PreDefinedTextList,
+                        RadioButton3, SelectedObj,  Button1,      TheTxt,
+                        Button2,      FromTopMarg,  FromLeftMarg, TextOptIfNoDate,
+                        CnDay,        CnMonth,      CnYear,       CnHour,
+                        CnMinute,     ExactCalendar};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+std::array<QWidget*, 7> TMainPage::BuilderParts() const {
+    return {SelectedObj, Button1, Label13, TheTxt, Button2, Label16, SampleTxt};
+}
+
+void TMainPage::ShowSample() {
+    SampleTxt->setText(QString::fromStdU16String(ComposeStampText(Template, PreviewSample)));
+}
+
+void TMainPage::RadioButton1Click() {
+    for (QWidget* part : BuilderParts()) {
+        part->hide();
+    }
+    SampleTxt->setText(QStringLiteral("-"));
+    PreDefinedTextListChange();
+}
+
+void TMainPage::RadioButton3Click() {
+    ClearStampTemplate(Template);
+    for (QWidget* part : BuilderParts()) {
+        part->show();
+    }
+}
+
+void TMainPage::PreDefinedTextListChange() {
+    ApplyReadyMadeTemplate(Template, PreDefinedTextList->currentIndex());
+}
+
+void TMainPage::Button1Click() {
+    if (Template.ItemCount >= MaxStampItems) {
+        return;
+    }
+    const auto& item = BuilderItems.at(static_cast<size_t>(SelectedObj->currentIndex()));
+    const std::u16string text = item.Text != nullptr
+                                    ? std::u16string(item.Text)
+                                    : (item.Kind == ikText ? TheTxt->text().toStdU16String() : u"");
+    AppendStampItem(Template, item.Kind, text);
+    ShowSample();
+}
+
+void TMainPage::Button2Click() {
+    if (Template.ItemCount == 0) {
+        return;
+    }
+    RemoveLastStampItem(Template);
+    ShowSample();
+}
+
+void TMainPage::TextOptIfNoDateChange() {
+    const bool typed = TextOptIfNoDate->currentIndex() == 4;
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{Label20, Label21, Label22, Label23, Label24, CnMinute,
+                                         CnHour, CnYear, CnMonth, CnDay}) {
+        part->setVisible(typed);
+    }
+}
+
+void TMainPage::CnDayChange() {
+    if (CnMonth->cleanText().isEmpty() || CnDay->cleanText().isEmpty()) {
+        return;
+    }
+    if (CnMonth->value() > 6 && CnDay->value() == 31) {
+        CnDay->setValue(30);
+    }
+}
+
+}  // namespace stampora

@@ -1,0 +1,60 @@
+// What a run reads from the wizard: every stamp setting, taken from the controls when it starts.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "wizard/main_page.h"
+
+namespace stampora {
+
+namespace {
+
+// A spin edit whose text is not a number reads as its minimum.
+int32_t SpinValue(const QSpinBox* spin) {
+    bool isNumber = false;
+    const int value = spin->cleanText().toInt(&isNumber);
+    return isNumber ? std::clamp(value, spin->minimum(), spin->maximum()) : spin->minimum();
+}
+
+Placement ChosenPlacement(const TMainPage& page) {
+    if (page.OverWrite->isChecked()) {
+        return Placement::OverWrite;
+    }
+    return page.NearOrig->isChecked() ? Placement::NearOrig : Placement::InNewPath;
+}
+
+}  // namespace
+
+StampSettings TMainPage::ReadStampSettings() const {
+    StampSettings settings;
+    settings.FontFamily = DialogFont.family().toStdString();
+    settings.Bold = DialogFont.bold();
+    settings.Italic = DialogFont.italic();
+    settings.Underline = DialogFont.underline();
+    settings.StrikeOut = DialogFont.strikeOut();
+    settings.SizeInPoints = DialogFont.pixelSize() <= 0;
+    settings.FontSize =
+        settings.SizeInPoints ? qRound(DialogFont.pointSizeF()) : DialogFont.pixelSize();
+    settings.ColorRgb = DialogColor.rgb() & 0xFFFFFF;
+    settings.AutoSize = AutoSize->isChecked();
+    settings.AutoSizeAmount = AutoSizeAmount->text().toStdString();
+
+    settings.Edge = LDownLeft->isChecked() ? VerticalEdge::Bottom : VerticalEdge::Top;
+    settings.FromTopMarg = FromTopMarg->text().toStdString();
+    settings.FromLeftMarg = FromLeftMarg->text().toStdString();
+    settings.Template = Template;
+    // The list's entries stand in the order of FallbackSource.
+    settings.Fallback = static_cast<FallbackSource>(TextOptIfNoDate->currentIndex());
+    settings.TypedDate = {SpinValue(CnYear), SpinValue(CnMonth),  SpinValue(CnDay),
+                          SpinValue(CnHour), SpinValue(CnMinute), 0};
+    settings.Calendar = ExactCalendar->isChecked() ? CalendarChoice::Exact : CalendarChoice::Rule;
+
+    settings.Where = ChosenPlacement(*this);
+    settings.OutputFolder = OutputFolder;
+    return settings;
+}
+
+}  // namespace stampora
