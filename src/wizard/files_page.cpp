@@ -1,6 +1,7 @@
 // Page 3 of the wizard: the files and folders to stamp, where the stamped photos go, and the
 // drops of files and folders, which work on every page.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -80,6 +81,10 @@ void TMainPage::BuildFilesPage() {
     NearOrig =
         PlacementButton(QStringLiteral("خروجی در کنار فایل اصلی با نام جدید"), page, {15, 219});
     InNewPath->setChecked(true);
+    auto* placements = new QButtonGroup(this);
+    for (QRadioButton* button : {InNewPath, OverWrite, NearOrig}) {
+        placements->addButton(button);
+    }
 
     Label5 = new LinkLabel(QStringLiteral("انتخاب مسیر خروجی "), page, QPoint(544, 245), linkFont);
     SetTextColor(Label5, HotLight);

@@ -65,13 +65,15 @@ void TMainPage::BuildFontPage() {
     Label10->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label10->setGeometry(3, 131, 480, Label10->heightForWidth(480));
 
-    TextPreview = new FittedLabel(QStringLiteral("پیش نمایش"), page, QPoint(520, 208));
+    DialogFont = StartFont();
+    DialogColor = QColor(255, 128, 0);  // 33023 in the design's colour values
+    const QFont previewFont = PreviewFont();
+    TextPreview = new FittedLabel(QStringLiteral("پیش نمایش"), page, QPoint(520, 208),
+                                  Qt::RightToLeft, &previewFont);
     ClPreview = new QLabel(page);
     ClPreview->setGeometry(43, 197, 178, 36);
     ClPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    DialogFont = StartFont();
-    DialogColor = QColor(255, 128, 0);  // 33023 in the design's colour values
     SetBackground(ClPreview, DialogColor);
     FontDialog = new QFontDialog(this);
     ColorDialog = new QColorDialog(this);
@@ -80,10 +82,14 @@ void TMainPage::BuildFontPage() {
 // The preview shows the font dialog's font in the colour dialog's colour, which always wins
 // over a colour chosen with the font; a family that is not installed shows in a Persian face.
 void TMainPage::RefreshPreview() {
+    TextPreview->setFont(PreviewFont());
+    SetTextColor(TextPreview, DialogColor);
+}
+
+QFont TMainPage::PreviewFont() const {
     QFont preview = DialogFont;
     preview.setFamilies(FamiliesWithPersianFallback(DialogFont.family()));
-    TextPreview->setFont(preview);
-    SetTextColor(TextPreview, DialogColor);
+    return preview;
 }
 
 void TMainPage::Label7Click() {

@@ -176,6 +176,7 @@ class TMainPage : public QDialog {
     void ShowPage(int page);
     int CurrentPage() const;
     void RefreshPreview();
+    QFont PreviewFont() const;
     void ShowSample();
     // The item builder of advanced mode.
     std::array<QWidget*, 7> BuilderParts() const;

@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 
+#include <mutex>
+
 namespace stampora {
 
 namespace {
@@ -46,6 +48,7 @@ QAccessibleInterface* PressableFactory(const QString&, QObject* object) {
 LinkLabel::LinkLabel(const QString& text, QWidget* parent, QPoint designedTopLeft,
                      const QFont& font)
     : FittedLabel(text, parent, designedTopLeft, Qt::RightToLeft, &font) {
+    InstallPressableAccessibility();
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -57,6 +60,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 PanelButton::PanelButton(const QString& text, QWidget* parent, const QRect& place)
     : QLabel(text, parent) {
+    InstallPressableAccessibility();
     setGeometry(place);
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
@@ -81,7 +85,8 @@ void PanelButton::leaveEvent(QEvent* event) {
 }
 
 void InstallPressableAccessibility() {
-    QAccessible::installFactory(PressableFactory);
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(PressableFactory); });
 }
 
 }  // namespace stampora

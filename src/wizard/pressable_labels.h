@@ -42,7 +42,8 @@ class PanelButton : public QLabel {
     void leaveEvent(QEvent* event) override;
 };
 
-// Lets the accessibility interface present the two kinds above as a link and a button.
+// Lets the accessibility interface present the two kinds above as a link and a button; each of
+// them asks for it when it is made.
 void InstallPressableAccessibility();
 
 }  // namespace stampora

@@ -10,7 +10,6 @@
 #include "batch/run_threads.h"
 #include "stamping/output_target.h"
 #include "wizard/main_page.h"
-#include "wizard/pressable_labels.h"
 
 namespace stampora {
 
@@ -61,7 +60,6 @@ int RunProgram(int argc, char* argv[]) {
     // The interface is Persian: every caption reads right to left unless a control says not.
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     try {
-        InstallPressableAccessibility();
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);
         MainPageRunSource wizardSource(wizard);

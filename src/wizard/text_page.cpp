@@ -1,6 +1,7 @@
 // Page 2 of the wizard: where the stamp stands, the date of a photo without one, and what the
 // stamp says.
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -83,6 +84,9 @@ void TMainPage::BuildTextPage() {
         button->resize(std::max(button->width(), button->sizeHint().width()), button->height());
     }
     LDownLeft->setChecked(true);
+    auto* edges = new QButtonGroup(this);
+    edges->addButton(LTopLeft);
+    edges->addButton(LDownLeft);
 
     Label14 = new FittedLabel(QStringLiteral("اندازه حاشیه نسبت به پایین (یا بالا) "), page,
                               QPoint(147, 35));
@@ -134,6 +138,9 @@ void TMainPage::BuildTextPage() {
                                         "کردن آیتم های مورد نظر و ترتیب دلخواه ایجاد کنید."),
                          page);
     RadioButton3->setGeometry(104, 208, 536, 17);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(RadioButton1);
+    modes->addButton(RadioButton3);
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on) {
             RadioButton1Click();

@@ -1,23 +1,709 @@
+// The wizard as real widgets: its texts and places, its pages, its handlers and a whole cycle of
+// runs with the progress window.
+
 #include "wizard/main_page.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "batch/fitted_label.h"
+#include "batch/progress_window.h"
+#include "support/fake_wizard.h"
+#include "support/test_support.h"
+#include "wizard/pressable_labels.h"
 
 namespace stampora {
 namespace {
 
-TEST(TMainPage, OpensAsAFixedRightToLeftWindowCalledStampora) {
-    int argc = 1;
-    char name[] = "wizard_tests";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+namespace fs = std::filesystem;
+using testing::ListFiles;
+using testing::SyntheticKind;
+using testing::TempFolder;
+using testing::WaitUntil;
+using testing::WriteFlatJpeg;
+
+const QString NextCaption = QStringLiteral("بعدی");
+const QString RunCaption = QStringLiteral("اجرا");
+
+QString TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        return field->text();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        return box->title();
+    }
+    return {};
+}
+
+QStringList EntriesOf(QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) {
+        entries << list->itemText(i);
+    }
+    return entries;
+}
+
+QColor TextColorOf(QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+// Runs the action once the next modal dialog is up, then lets the caller's exec return.
+void WhenModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action] {
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+        action(QApplication::activeModalWidget());
+    });
+}
+
+void ClickPanel(QWidget* panel) {
+    QTest::mouseClick(panel, Qt::LeftButton);
+}
+
+TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
     TMainPage page(nullptr);
-    page.show();
-    EXPECT_TRUE(page.isVisible());
+    struct Case {
+        QWidget* widget;
+        QString text;
+        QRect place;  // a width of 0: the label sizes itself from this left edge
+    };
+    const Case cases[] = {
+        {page.Label1, QStringLiteral("مراحل:"), {630, 8, 0, 0}},
+        {page.Page1, QStringLiteral("1- انتخاب نوع قلم"), {495, 8, 0, 0}},
+        {page.Page2, QStringLiteral("2- انتخاب متن و محل موردنظر"), {305, 8, 0, 0}},
+        {page.Page3, QStringLiteral("3- انتخاب فایل ها"), {161, 8, 0, 0}},
+        {page.Label9, QStringLiteral("درباره..."), {8, 8, 0, 0}},
+        {page.FontGroup, QStringLiteral("تنظیمات قلم "), {8, 46, 667, 365}},
+        {page.TextSetGroup, QStringLiteral("انتخاب متن و محل موردنظر "), {8, 46, 667, 365}},
+        {page.FileGroup, QStringLiteral("انتخاب فایل ها"), {8, 46, 667, 365}},
+        {page.Panel1, QStringLiteral("بعدی"), {8, 417, 185, 41}},
+        {page.Panel3, QStringLiteral("قبلی"), {490, 417, 185, 41}},
+        {page.Label7, QStringLiteral("تنظیم قلم ..."), {534, 19, 0, 0}},
+        {page.Label25, QStringLiteral("تنظیم رنگ قلم..."), {505, 49, 0, 0}},
+        {page.Label12,
+         QStringLiteral("*. با انتخاب این گزینه تنظیمات مربوط به قلم را انجام دهید."),
+         {87, 25, 0, 0}},
+        {page.Label8,
+         QStringLiteral("*. ترجیحا از قلم های فارسی مانند قلم های سری B استفاده کنید."),
+         {42, 47, 0, 0}},
+        {page.Label6, QStringLiteral("نام قلم:"), {605, 96, 0, 0}},
+        {page.tbFontName, QStringLiteral("B Zar"), {468, 93, 106, 16}},
+        {page.AutoSize, QStringLiteral("اندازه خودکار با نسبت"), {520, 130, 0, 0}},
+        {page.AutoSizeAmount, QStringLiteral("2"), {497, 128, 17, 16}},
+        {page.Label10,
+         QStringLiteral("*. با استفاده از اندازه خودکار قلم متناسب با اندازه عکس تنظیم   می شود."),
+         {3, 131, 0, 0}},
+        {page.TextPreview, QStringLiteral("پیش نمایش"), {520, 208, 0, 0}},
+        {page.ClPreview, {}, {43, 197, 178, 36}},
+        {page.Panel2, QStringLiteral("محل قرارگیری متن در تصویر"), {354, 19, 211, 83}},
+        {page.LTopLeft, QStringLiteral("بالای تصویر"), {1, 2, 0, 0}},
+        {page.LDownLeft, QStringLiteral("پایین تصویر"), {1, 64, 0, 0}},
+        {page.Label14, QStringLiteral("اندازه حاشیه نسبت به پایین (یا بالا) "), {147, 35, 0, 0}},
+        {page.FromTopMarg, QStringLiteral("15"), {80, 35, 24, 14}},
+        {page.Label18, QStringLiteral("%"), {63, 35, 0, 0}},
+        {page.Label15, QStringLiteral("اندازه حاشیه نسبت به چپ (یا راست)"), {139, 65, 0, 0}},
+        {page.FromLeftMarg, QStringLiteral("5"), {80, 66, 24, 14}},
+        {page.Label19, QStringLiteral("%"), {63, 65, 0, 0}},
+        {page.Label2,
+         QStringLiteral("*. این برنامه از طریق اطلاعات موجود در عکس تاریخ را بدست می آورد، در صورت "
+                        "عدم وجود این اطلاعات از چه تاریخی استفاده شود ؟"),
+         {42, 111, 0, 0}},
+        {page.TextOptIfNoDate, {}, {401, 140, 239, 21}},
+        {page.Label21, QStringLiteral("روز:"), {366, 143, 0, 0}},
+        {page.CnDay, {}, {326, 140, 43, 22}},
+        {page.Label22, QStringLiteral("ماه:"), {302, 143, 0, 0}},
+        {page.CnMonth, {}, {259, 140, 37, 22}},
+        {page.Label23, QStringLiteral("سال:"), {228, 143, 0, 0}},
+        {page.CnYear, {}, {169, 140, 53, 22}},
+        {page.Label24, QStringLiteral("ساعت:"), {123, 143, 0, 0}},
+        {page.CnHour, {}, {78, 140, 39, 22}},
+        {page.Label20, QStringLiteral("دقیقه:"), {42, 143, 0, 0}},
+        {page.CnMinute, {}, {3, 140, 38, 22}},
+        {page.RadioButton1, QStringLiteral("استفاده از متن آماده"), {520, 185, 120, 17}},
+        {page.PreDefinedTextList, {}, {80, 181, 434, 21}},
+        {page.RadioButton3,
+         QStringLiteral("حالت پیشرفته - در این حالت متن مورد را نظر را با اضافه کردن آیتم های مورد "
+                        "نظر و ترتیب دلخواه ایجاد کنید."),
+         {104, 208, 536, 17}},
+        {page.SelectedObj, {}, {495, 231, 145, 21}},
+        {page.Button1, QStringLiteral("افزودن"), {414, 231, 75, 21}},
+        {page.Label13, QStringLiteral("متن دلخواه : "), {346, 232, 0, 0}},
+        {page.TheTxt, {}, {192, 231, 148, 14}},
+        {page.Label16, QStringLiteral("نمونه : "), {606, 264, 0, 0}},
+        {page.SampleTxt, QStringLiteral("-"), {577, 264, 0, 0}},
+        {page.Button2, QStringLiteral("< حذف"), {29, 259, 75, 18}},
+        {page.Label3,
+         QStringLiteral(
+             "*. در حالت پیشرفته می توانید متن دلخواه و همچنین ترتیب دلخواه را ایجاد کنید."),
+         {287, 306, 0, 0}},
+        {page.Label4, QStringLiteral("*. حداکثر 32 آیتم می توان ایجاد کرد."), {478, 325, 0, 0}},
+        {page.Button4, QStringLiteral("افزودن پوشه"), {217, 13, 129, 25}},
+        {page.Button3, QStringLiteral("حذف مورد انتخابی"), {17, 13, 130, 25}},
+        {page.ClearList, QStringLiteral("پاک کردن کامل لیست"), {542, 25, 0, 0}},
+        {page.ToMarkList, {}, {15, 44, 625, 169}},
+        {page.InNewPath, QStringLiteral("ایجاد فایل خروجی در مسیر جدید"), {459, 219, 0, 0}},
+        {page.OverWrite,
+         QStringLiteral("بازنویسی فایل های اصلی و حذف فایل اصلی "),
+         {227, 219, 0, 0}},
+        {page.NearOrig, QStringLiteral("خروجی در کنار فایل اصلی با نام جدید"), {15, 219, 0, 0}},
+        {page.Label5, QStringLiteral("انتخاب مسیر خروجی "), {544, 245, 0, 0}},
+        {page.PathLabel, {}, {17, 245, 0, 0}},
+        {page.RunAfterFinish, QStringLiteral("اجرای پوشه خروجی پس از اتمام کار"), {432, 266, 0, 0}},
+        {page.Label26,
+         QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل برنامه بکشید و رها "
+                        "کنید تا به لیست اضافه شود."),
+         {180, 306, 0, 0}},
+        {page.Label28, QStringLiteral("*. تنها فایل های Jpg پردازش خواهد شد"), {461, 325, 0, 0}},
+        {page.Label29,
+         QStringLiteral(
+             "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
+         {245, 344, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            c.widget->metaObject()->className() + std::string(" ") + c.text.toStdString();
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(TextOf(c.widget), c.text) << name;
+        }
+        const QRect place = c.widget->geometry();
+        EXPECT_EQ(place.topLeft(), c.place.topLeft()) << name;
+        if (c.place.width() > 0) {
+            EXPECT_EQ(place.size(), c.place.size()) << name;
+        }
+    }
+    EXPECT_EQ(
+        EntriesOf(page.TextOptIfNoDate),
+        QStringList({QStringLiteral("تاریخ آخرین دستکاری فایل"), QStringLiteral("تاریخ ایجاد فایل"),
+                     QStringLiteral("تاریخ آخرین دسترسی به فایل"),
+                     QStringLiteral("تاریخ فعلی سیستم"), QStringLiteral("ورود ساعت و تاریخ")}));
+    EXPECT_EQ(EntriesOf(page.PreDefinedTextList),
+              QStringList({QStringLiteral("تاریخ و ساعت بصورت : روز  نام ماه  سال - دقیقه:ساعت"),
+                           QStringLiteral("تاریخ و ساعت بصورت : روز / ماه / سال - دقیقه:ساعت"),
+                           QStringLiteral("فقط تاریخ بصورت : روز / ماه / سال"),
+                           QStringLiteral("فقط تاریخ بصورت : روز  نام ماه  سال"),
+                           QStringLiteral("فقط تاریخ بصورت : نام ماه   سال")}));
+    EXPECT_EQ(EntriesOf(page.SelectedObj),
+              QStringList({QStringLiteral("متن دلخواه"), QStringLiteral("روز"),
+                           QStringLiteral("ماه"), QStringLiteral("نام ماه"), QStringLiteral("سال"),
+                           QStringLiteral("ساعت"), QStringLiteral("دقیقه"), QStringLiteral("ثانیه"),
+                           QStringLiteral("/"), QStringLiteral(":"), QStringLiteral("-")}));
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Stampora"));
     EXPECT_EQ(page.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(page.size(), QSize(686, 468));
+    EXPECT_EQ(page.minimumSize(), page.maximumSize());
+    EXPECT_FALSE(page.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(TMainPage, StartsWithTheDesignsValues) {
+    TMainPage page(nullptr);
+    EXPECT_FALSE(page.FontGroup->isHidden());
+    EXPECT_TRUE(page.TextSetGroup->isHidden());
+    EXPECT_TRUE(page.FileGroup->isHidden());
+    EXPECT_TRUE(page.Panel3->isHidden());
+    EXPECT_EQ(TextColorOf(page.Page1), QColor(255, 0, 0));
+    EXPECT_TRUE(page.AutoSize->isChecked());
+    EXPECT_EQ(TextColorOf(page.TextPreview), QColor(255, 128, 0));
+    EXPECT_EQ(page.ClPreview->palette().color(QPalette::Window), QColor(255, 128, 0));
+    EXPECT_TRUE(page.LDownLeft->isChecked());
+    EXPECT_EQ(page.TextOptIfNoDate->currentIndex(), 0);
+    EXPECT_TRUE(page.CnDay->isHidden());
+    EXPECT_EQ(page.CnYear->value(), 1393);
+    EXPECT_TRUE(page.RadioButton1->isChecked());
+    EXPECT_TRUE(page.SelectedObj->isHidden());
+    EXPECT_FALSE(page.ExactCalendar->isChecked());
+    EXPECT_TRUE(page.InNewPath->isChecked());
+    EXPECT_TRUE(page.RunAfterFinish->isChecked());
+    EXPECT_EQ(page.ToMarkList->count(), 0);
+    EXPECT_EQ(page.StartRequested, 0);
+    EXPECT_EQ(page.OutputFolder.filename(), "Stampora");
+    EXPECT_EQ(page.PathLabel->text().toStdString(), page.OutputFolder.string());
+
+    // What a run reads at start is the core's own default.
+    StampSettings expected;
+    expected.OutputFolder = page.OutputFolder;
+    const StampSettings read = page.ReadStampSettings();
+    EXPECT_EQ(read.FontFamily, expected.FontFamily);
+    EXPECT_EQ(read.Bold, expected.Bold);
+    EXPECT_EQ(read.FontSize, expected.FontSize);
+    EXPECT_EQ(read.SizeInPoints, expected.SizeInPoints);
+    EXPECT_EQ(read.ColorRgb, expected.ColorRgb);
+    EXPECT_EQ(read.AutoSizeAmount, expected.AutoSizeAmount);
+    EXPECT_EQ(read.Edge, expected.Edge);
+    EXPECT_EQ(read.FromTopMarg, expected.FromTopMarg);
+    EXPECT_EQ(read.FromLeftMarg, expected.FromLeftMarg);
+    EXPECT_EQ(read.Template.ItemCount, expected.Template.ItemCount);
+    EXPECT_EQ(read.Fallback, expected.Fallback);
+    EXPECT_EQ(read.TypedDate, expected.TypedDate);
+    EXPECT_EQ(read.Calendar, expected.Calendar);
+    EXPECT_EQ(read.Where, expected.Where);
+}
+
+TEST(TMainPage, NextAndPreviousMoveBetweenThePagesAndMarkTheSteps) {
+    TMainPage page(nullptr);
+    const QColor red(255, 0, 0), green(0, 128, 0), black(0, 0, 0);
+    struct Step {
+        PanelButton* TMainPage::*panel;
+        QGroupBox* TMainPage::*shown;
+        bool previousShown;
+        QString nextCaption;
+        QColor page1, page2, page3;
+    };
+    const Step steps[] = {
+        {&TMainPage::Panel3, &TMainPage::FontGroup, false, NextCaption, red, black, black},
+        {&TMainPage::Panel1, &TMainPage::TextSetGroup, true, NextCaption, green, red, black},
+        {&TMainPage::Panel1, &TMainPage::FileGroup, true, RunCaption, green, green, red},
+        {&TMainPage::Panel3, &TMainPage::TextSetGroup, true, NextCaption, green, red, black},
+        {&TMainPage::Panel1, &TMainPage::FileGroup, true, RunCaption, green, green, red},
+        {&TMainPage::Panel3, &TMainPage::TextSetGroup, true, NextCaption, green, red, black},
+        {&TMainPage::Panel3, &TMainPage::FontGroup, false, NextCaption, red, black, black},
+    };
+    int number = 0;
+    for (const auto& step : steps) {
+        ClickPanel(page.*step.panel);
+        for (QGroupBox* group : {page.FontGroup, page.TextSetGroup, page.FileGroup}) {
+            EXPECT_EQ(group->isHidden(), group != page.*step.shown) << "step " << number;
+        }
+        EXPECT_EQ(page.Panel3->isHidden(), !step.previousShown) << "step " << number;
+        EXPECT_EQ(page.Panel1->text(), step.nextCaption) << "step " << number;
+        EXPECT_EQ(TextColorOf(page.Page1), step.page1) << "step " << number;
+        EXPECT_EQ(TextColorOf(page.Page2), step.page2) << "step " << number;
+        EXPECT_EQ(TextColorOf(page.Page3), step.page3) << "step " << number;
+        ++number;
+    }
+}
+
+TEST(TMainPage, ThePanelsTurnRedUnderThePointer) {
+    TMainPage page(nullptr);
+    const QColor skyBlue(166, 202, 240);
+    EXPECT_EQ(page.Panel1->palette().color(QPalette::Window), skyBlue);
+    page.Panel1MouseEnter();
+    EXPECT_EQ(page.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
+    page.Panel1MouseLeave();
+    EXPECT_EQ(page.Panel1->palette().color(QPalette::Window), skyBlue);
+    EXPECT_EQ(page.Panel1->focusPolicy(), Qt::NoFocus);
+}
+
+class WizardRunStep : public ::testing::Test {
+  protected:
+    WizardRunStep() : page_(nullptr) {
+        page_.OutputFolder = temp_ / "Stampora";
+        page_.show();
+        ClickPanel(page_.Panel1);
+        ClickPanel(page_.Panel1);
+    }
+    TempFolder temp_;
+    TMainPage page_;
+};
+
+TEST_F(WizardRunStep, WithAnEmptyListNothingHappens) {
+    QSignalSpy ends(&page_, &TMainPage::ProgramEnds);
+    ClickPanel(page_.Panel1);
+    EXPECT_TRUE(page_.isVisible());
+    EXPECT_EQ(page_.StartRequested, 0);
+    EXPECT_FALSE(fs::exists(page_.OutputFolder));
+    EXPECT_EQ(ends.count(), 0);
+}
+
+TEST_F(WizardRunStep, WithItemsItAsksForARunCreatesTheOutputFolderAndCloses) {
+    QSignalSpy ends(&page_, &TMainPage::ProgramEnds);
+    page_.OverWrite->setChecked(true);  // the folder is made whatever the placement
+    page_.WMDropFiles({temp_.Path()});
+    ClickPanel(page_.Panel1);
+    EXPECT_FALSE(page_.isVisible());
+    EXPECT_EQ(page_.StartRequested, 1);
+    EXPECT_TRUE(fs::is_directory(page_.OutputFolder));
+    EXPECT_EQ(ends.count(), 0);
+}
+
+TEST_F(WizardRunStep, AnOutputFolderWhoseParentIsMissingIsNotMadeAndTheRunGoesOn) {
+    page_.OutputFolder = temp_ / "missing" / "Stampora";
+    page_.WMDropFiles({temp_.Path()});
+    ClickPanel(page_.Panel1);
+    EXPECT_EQ(page_.StartRequested, 1);
+    EXPECT_FALSE(fs::exists(temp_ / "missing"));
+}
+
+TEST_F(WizardRunStep, ClosingTheWizardWithNoRunAskedForEndsTheProgram) {
+    QSignalSpy ends(&page_, &TMainPage::ProgramEnds);
+    page_.close();
+    EXPECT_EQ(ends.count(), 1);
+    page_.show();
+    QTest::keyClick(&page_, Qt::Key_Escape);
+    EXPECT_EQ(ends.count(), 2);
+}
+
+TEST(TMainPage, TheItemBuilderComposesTheSampleLine) {
+    TMainPage page(nullptr);
+    page.RadioButton3->setChecked(true);
+    EXPECT_FALSE(page.SelectedObj->isHidden());
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
+    EXPECT_EQ(page.Template.ItemCount, 0);
+
+    auto add = [&](int entry) {
+        page.SelectedObj->setCurrentIndex(entry);
+        page.Button1->click();
+    };
+    add(1);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("10 "));
+    add(8);
+    add(2);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("10 / 12 "));
+    add(3);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("10 / 12 اسفند "));
+    page.TheTxt->setText(QStringLiteral("تهران"));
+    add(0);
+    EXPECT_TRUE(page.SampleTxt->text().endsWith(QStringLiteral("تهران ")));
+    EXPECT_EQ(page.TheTxt->text(), QStringLiteral("تهران"));
+
+    while (page.Template.ItemCount < 32) {
+        add(4);
+    }
+    const QString full = page.SampleTxt->text();
+    add(5);  // the 33rd
+    EXPECT_EQ(page.Template.ItemCount, 32);
+    EXPECT_EQ(page.SampleTxt->text(), full);
+
+    while (page.Template.ItemCount > 0) {
+        page.Button2->click();
+    }
+    EXPECT_EQ(page.SampleTxt->text(), QString());
+    page.Button2->click();
+    EXPECT_EQ(page.Template.ItemCount, 0);
+}
+
+TEST(TMainPage, TheTwoTextModesSwapTheTemplate) {
+    TMainPage page(nullptr);
+    page.RadioButton3->setChecked(true);
+    page.SelectedObj->setCurrentIndex(1);
+    page.Button1->click();
+    page.RadioButton3->click();  // already selected: nothing changes
+    EXPECT_EQ(page.Template.ItemCount, 1);
+
+    page.PreDefinedTextList->setCurrentIndex(4);  // month name and year
+    EXPECT_EQ(page.Template.ItemCount, 2);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("10 "));
+
+    page.PreDefinedTextList->setCurrentIndex(2);
+    page.RadioButton1->setChecked(true);
+    EXPECT_TRUE(page.SelectedObj->isHidden());
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
+    EXPECT_EQ(page.Template.ItemCount, 5);  // day / month / year
+}
+
+TEST(TMainPage, TheTypedDateShowsWithItsEntryAndADay31LeavesTheLastSixMonths) {
+    TMainPage page(nullptr);
+    page.TextOptIfNoDate->setCurrentIndex(4);
+    for (QWidget* part : std::initializer_list<QWidget*>{
+             page.CnDay, page.CnMonth, page.CnYear, page.CnHour, page.CnMinute, page.Label20,
+             page.Label21, page.Label22, page.Label23, page.Label24}) {
+        EXPECT_FALSE(part->isHidden());
+    }
+    page.CnMonth->setValue(7);
+    page.CnDay->setValue(30);
+    page.CnDay->stepUp();
+    EXPECT_EQ(page.CnDay->value(), 30);
+
+    page.CnMonth->setValue(6);
+    page.CnDay->setValue(31);
+    EXPECT_EQ(page.CnDay->value(), 31);
+    page.CnMonth->setValue(7);  // only a change of the day applies the rule
+    EXPECT_EQ(page.CnDay->value(), 31);
+
+    page.CnMonth->findChild<QLineEdit*>()->clear();
+    page.CnDay->setValue(29);
+    page.CnDay->setValue(31);
+    EXPECT_EQ(page.CnDay->value(), 31);
+
+    page.TextOptIfNoDate->setCurrentIndex(0);
+    EXPECT_TRUE(page.CnDay->isHidden());
+    page.TextOptIfNoDate->setCurrentIndex(4);
+    EXPECT_EQ(page.CnDay->value(), 31);
+}
+
+TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
+    TMainPage page(nullptr);
+    page.LTopLeft->setChecked(true);
+    page.FromTopMarg->setText(QStringLiteral("7"));
+    page.FromLeftMarg->setText(QString());
+    page.AutoSize->setChecked(false);
+    page.TextOptIfNoDate->setCurrentIndex(4);
+    page.CnYear->setValue(1400);
+    page.CnMonth->setValue(2);
+    page.CnDay->setValue(3);
+    page.CnHour->setValue(4);
+    page.CnMinute->findChild<QLineEdit*>()->setText(
+        QStringLiteral("x"));  // not a number: the minimum
+    page.PreDefinedTextList->setCurrentIndex(3);
+    page.ExactCalendar->setChecked(true);
+    page.NearOrig->setChecked(true);
+
+    const StampSettings read = page.ReadStampSettings();
+    EXPECT_EQ(read.Edge, VerticalEdge::Top);
+    EXPECT_EQ(read.FromTopMarg, "7");
+    EXPECT_EQ(read.FromLeftMarg, "");
+    EXPECT_FALSE(read.AutoSize);
+    EXPECT_EQ(read.Fallback, FallbackSource::TypedDate);
+    EXPECT_EQ(read.TypedDate, (StampDateTime{1400, 2, 3, 4, 0, 0}));
+    EXPECT_EQ(read.Template.ItemCount, 3);
+    EXPECT_EQ(read.Calendar, CalendarChoice::Exact);
+    EXPECT_EQ(read.Where, Placement::NearOrig);
+}
+
+TEST(TMainPage, TheColourDialogsColourAlwaysWinsAndACancelledFontDialogChangesNothing) {
+    TMainPage page(nullptr);
+    page.show();
+    WhenModal([](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        fonts->reject();
+    });
+    page.Label7Click();
+    EXPECT_EQ(page.tbFontName->text(), QStringLiteral("B Zar"));
+
+    WhenModal([](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont chosen(QStringLiteral("DejaVu Sans"));
+        chosen.setPointSize(20);
+        chosen.setItalic(true);
+        fonts->setCurrentFont(chosen);
+        fonts->accept();
+    });
+    page.Label7Click();
+    EXPECT_EQ(page.tbFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(TextColorOf(page.TextPreview), QColor(255, 128, 0));
+
+    WhenModal([](QWidget* dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(dialog);
+        ASSERT_NE(colours, nullptr);
+        colours->setCurrentColor(QColor(0, 0, 255));
+        colours->accept();
+    });
+    page.Label25Click();
+    EXPECT_EQ(TextColorOf(page.TextPreview), QColor(0, 0, 255));
+    EXPECT_EQ(page.ClPreview->palette().color(QPalette::Window), QColor(0, 0, 255));
+
+    const StampSettings read = page.ReadStampSettings();
+    EXPECT_EQ(read.FontFamily, "DejaVu Sans");
+    EXPECT_TRUE(read.Italic);
+    EXPECT_TRUE(read.SizeInPoints);
+    EXPECT_EQ(read.FontSize, 20);
+    EXPECT_EQ(read.ColorRgb, 0x0000FFu);
+}
+
+TEST(TMainPage, TheAboutMessageNamesTheProgramAndItsMakers) {
+    TMainPage page(nullptr);
+    page.show();
+    QString text, caption;
+    int buttons = 0;
+    bool icon = true;
+    WhenModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        buttons = static_cast<int>(box->buttons().size());
+        icon = box->icon() != QMessageBox::NoIcon;
+        box->accept();
+    });
+    page.Label9Click();
+    EXPECT_EQ(caption, QStringLiteral("درباره"));
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار"));
+    EXPECT_EQ(lines[1], QStringLiteral("طراح: ") + QStringLiteral(STAMPORA_DESIGNER));
+    EXPECT_EQ(lines[2], QStringLiteral("ایمیل: ") + QStringLiteral(STAMPORA_EMAIL));
+    EXPECT_EQ(lines[3], QStringLiteral("وبلاگ: ") + QStringLiteral(STAMPORA_WEBLOG));
+    EXPECT_EQ(buttons, 1);
+    EXPECT_FALSE(icon);
+}
+
+class WizardFiles : public ::testing::Test {
+  protected:
+    fs::path Touch(const std::string& name) {
+        const auto path = temp_ / name;
+        std::ofstream(path) << "x";
+        return path;
+    }
+    QStringList Listed() const {
+        QStringList entries;
+        for (int row = 0; row < page_.ToMarkList->count(); ++row) {
+            entries << page_.ToMarkList->item(row)->text();
+        }
+        return entries;
+    }
+    static QString Shown(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+    TempFolder temp_;
+    TMainPage page_{nullptr};
+};
+
+TEST_F(WizardFiles, ADropTakesFoldersAndJpgFilesInDropOrderOnAnyPage) {
+    fs::create_directory(temp_ / "folder");
+    fs::create_directory(temp_ / "album.jpg");
+    fs::create_symlink(temp_ / "nowhere.jpg", temp_ / "dangling.jpg");
+    const std::vector<fs::path> dropped = {
+        temp_ / "folder", Touch("A.JPG"),      Touch("b.jpeg"),        Touch("c.png"),
+        Touch("d.jpg"),   temp_ / "album.jpg", temp_ / "dangling.jpg", temp_ / "folder"};
+
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const auto& path : dropped) {
+        urls << QUrl::fromLocalFile(Shown(path));
+    }
+    mime.setUrls(urls);
+    page_.show();  // on page 1
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page_, &enter);
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&page_, &drop);
+
+    EXPECT_EQ(Listed(),
+              (QStringList{Shown(temp_ / "folder"), Shown(temp_ / "A.JPG"), Shown(temp_ / "d.jpg"),
+                           Shown(temp_ / "album.jpg"), Shown(temp_ / "folder")}));
+    EXPECT_EQ(page_.ItemsToStamp().front(), temp_ / "folder");
+}
+
+TEST_F(WizardFiles, DeleteTakesTheSelectedEntryOnlyAndClearTakesAll) {
+    page_.WMDropFiles({Touch("a.jpg"), Touch("b.jpg"), Touch("c.jpg")});
+    page_.Button3->click();  // nothing selected
+    EXPECT_EQ(page_.ToMarkList->count(), 3);
+    page_.ToMarkList->item(1)->setSelected(true);
+    page_.Button3->click();
+    EXPECT_EQ(Listed(), (QStringList{Shown(temp_ / "a.jpg"), Shown(temp_ / "c.jpg")}));
+    QTest::mouseClick(page_.ClearList, Qt::LeftButton);
+    EXPECT_EQ(page_.ToMarkList->count(), 0);
+}
+
+TEST_F(WizardFiles, TheFolderBrowserAddsAFolderAndChoosesTheOutputFolder) {
+    fs::create_directory(temp_ / "2014");
+    page_.show();
+    auto choose = [this](bool accept) {
+        WhenModal([this, accept](QWidget* dialog) {
+            auto* browser = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(browser, nullptr);
+            EXPECT_EQ(browser->windowTitle(), QStringLiteral("Select Folder:"));
+            browser->setDirectory(Shown(temp_.Path()));
+            browser->selectFile(QStringLiteral("2014"));
+            QMetaObject::invokeMethod(browser, accept ? "accept" : "reject");
+        });
+    };
+    choose(true);
+    page_.Button4Click();
+    EXPECT_EQ(page_.ItemsToStamp(), std::vector<fs::path>{temp_ / "2014"});
+
+    const auto before = page_.OutputFolder;
+    choose(false);
+    page_.Label5Click();
+    EXPECT_EQ(page_.OutputFolder, before);
+    choose(true);
+    page_.Label5Click();
+    EXPECT_EQ(page_.OutputFolder, temp_ / "2014");
+    EXPECT_EQ(page_.PathLabel->text(), Shown(temp_ / "2014"));
+}
+
+TEST(IsJpegFile, TakesAnExistingFileEndingInDotJpgInAnyCase) {
+    TempFolder temp;
+    for (const char* name : {"a.jpg", "b.JPG", "c.jPg", "d.jpeg", "e.jpe", "jpg", "f.xjpg"}) {
+        std::ofstream(temp / name) << "x";
+    }
+    fs::create_directory(temp / "g.jpg");
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    for (const Case& c :
+         {Case{"a.jpg", true}, Case{"b.JPG", true}, Case{"c.jPg", true}, Case{"d.jpeg", false},
+          Case{"e.jpe", false}, Case{"jpg", false}, Case{"f.xjpg", false}, Case{"g.jpg", false},
+          Case{"missing.jpg", false}}) {
+        EXPECT_EQ(IsJpegFile(temp / c.name), c.accepted) << c.name;
+    }
+}
+
+TEST(TMainPage, PanelsAndLinksArePressableAndNamedByTheirCaptions) {
+    TMainPage page(nullptr);
+    page.show();
+    QAccessibleInterface* next = QAccessible::queryAccessibleInterface(page.Panel1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->role(), QAccessible::Button);
+    EXPECT_EQ(next->text(QAccessible::Name), NextCaption);
+    QAccessibleActionInterface* actions = next->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(next->text(QAccessible::Name), RunCaption);
+
+    QAccessibleInterface* about = QAccessible::queryAccessibleInterface(page.Label9);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->role(), QAccessible::Link);
+    EXPECT_EQ(about->text(QAccessible::Name), page.Label9->text());
+    // A label that shows a value is named by its text, whatever it becomes.
+    EXPECT_TRUE(page.PathLabel->accessibleName().isEmpty());
+}
+
+// The program's windows through a whole cycle: the first wizard, a run, the wizard back on
+// page 3 with its settings, and a second run.
+TEST(WizardCycle, RunsOneAfterAnotherWithTheSettingsKept) {
+    TempFolder temp;
+    fs::create_directories(temp / "in" / "2014");
+    WriteFlatJpeg(temp / "in" / "2014" / "a.jpg", 64, 48, SyntheticKind::Rgb);
+    WriteFlatJpeg(temp / "in" / "2014" / "b.jpg", 64, 48, SyntheticKind::Rgb);
+
+    TPrsFrm progress;
+    TMainPage wizard(&progress);
+    MainPageRunSource source(wizard);
+    progress.SetWizard(&source);
+    wizard.OutputFolder = temp / "out";
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
+        ClickPanel(wizard.Panel1);
+        ClickPanel(wizard.Panel1);
+        wizard.WMDropFiles({temp / "in" / "2014"});
+        wizard.ExactCalendar->setChecked(true);
+        ClickPanel(wizard.Panel1);
+    });
+    progress.FormShow();  // the first wizard, modally, then the first run
+    ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
+    EXPECT_EQ(ListFiles(temp / "out"), (std::vector<std::string>{"2014/a.jpg", "2014/b.jpg"}));
+    EXPECT_FALSE(wizard.FileGroup->isHidden());
+    EXPECT_EQ(wizard.Panel1->text(), RunCaption);
+    EXPECT_EQ(wizard.ToMarkList->count(), 0);
+    EXPECT_TRUE(wizard.ExactCalendar->isChecked());
+    EXPECT_EQ(wizard.StartRequested, 0);
+
+    wizard.NearOrig->setChecked(true);
+    wizard.WMDropFiles({temp / "in" / "2014" / "a.jpg"});
+    ClickPanel(wizard.Panel1);
+    ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
+    EXPECT_TRUE(fs::exists(temp / "in" / "2014" / "a.jpg.Marked.jpg"));
+    EXPECT_EQ(wizard.ToMarkList->count(), 0);
 }
 
 }  // namespace
