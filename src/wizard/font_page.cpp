@@ -58,6 +58,9 @@ void TMainPage::BuildFontPage() {
     AutoSizeAmount = new QLineEdit(QStringLiteral("2"), page);
     AutoSizeAmount->setGeometry(497, 128, 17, 16);
     MakeDigitField(AutoSizeAmount, 1);
+    // Fields are named for screen readers by the caption that stands beside them.
+    Label6->setBuddy(tbFontName);
+    AutoSizeAmount->setAccessibleName(AutoSize->text());
     Label10 = new QLabel(
         QStringLiteral("*. با استفاده از اندازه خودکار قلم متناسب با اندازه عکس تنظیم   می شود."),
         page);

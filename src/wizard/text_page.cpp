@@ -119,6 +119,14 @@ void TMainPage::BuildTextPage() {
     for (FittedLabel* label : {Label20, Label21, Label22, Label23, Label24}) {
         label->hide();
     }
+    // Fields are named for screen readers by the caption that stands beside them.
+    Label14->setBuddy(FromTopMarg);
+    Label15->setBuddy(FromLeftMarg);
+    Label21->setBuddy(CnDay);
+    Label22->setBuddy(CnMonth);
+    Label23->setBuddy(CnYear);
+    Label24->setBuddy(CnHour);
+    Label20->setBuddy(CnMinute);
     connect(TextOptIfNoDate, &QComboBox::currentIndexChanged, this,
             &TMainPage::TextOptIfNoDateChange);
     connect(CnDay, &QSpinBox::textChanged, this, &TMainPage::CnDayChange);
@@ -168,6 +176,7 @@ void TMainPage::BuildTextPage() {
     TheTxt->setMaxLength(255);
     TheTxt->setFrame(false);
     SetBackground(TheTxt, ScrollBarGrey);
+    Label13->setBuddy(TheTxt);
     Label16 = new FittedLabel(QStringLiteral("نمونه : "), page, QPoint(606, 264));
     SampleTxt = new FittedLabel(QStringLiteral("-"), page, QPoint(577, 264));
     Button2 = new QPushButton(QStringLiteral("< حذف"), page);

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Draws the screenshots of docs/: the wizard's three pages, the About message, the progress
+# window during a run and the list of photos not stamped, on Xvfb with a window manager.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_packages imagemagick
+build_project build/app Release -DSTAMPORA_TESTS=OFF
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash ${STAMPORA_TRACE:+-x} "$0" "$@"
+fi
+program="$project_root/build/app/src/app/stampora"
+docs="$project_root/docs"
+work="$(mktemp -d)"
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+export HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg"
+mkdir -p "$HOME/Documents" -m 700 "$XDG_RUNTIME_DIR" "$work/Trip 2014"
+for i in $(seq 1 40); do
+    cp "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" "$work/Trip 2014/IMG_$i.jpg"
+done
+echo "not a photo" > "$work/Trip 2014/notes.jpg"
+chmod -R u+w "$work/Trip 2014"
+
+openbox >/dev/null 2>&1 &
+sleep 1
+wizard() { xdotool search --onlyvisible --name '^Stampora$' | head -1; }
+# shot NAME WINDOW: the window with its frame, as the screen shows it.
+shot() {
+    xdotool mousemove 0 0
+    sleep 0.6
+    import -frame -window "$2" "$docs/$1.png"
+}
+click() { xdotool mousemove --window "$(wizard)" "$1" "$2" click 1; }
+
+"$program" "$work/Trip 2014" &
+until [ -n "$(wizard)" ]; do sleep 0.2; done
+shot wizard-font-page "$(wizard)"
+click 100 437
+shot wizard-text-page "$(wizard)"
+click 100 437
+shot wizard-files-page "$(wizard)"
+click 20 14
+until xdotool search --onlyvisible --name '^درباره$' >/dev/null; do sleep 0.2; done
+about="$(xdotool search --onlyvisible --name '^درباره$' | head -1)"
+shot about "$about"
+xdotool windowactivate --sync "$about" key Return
+click 100 437
+until xdotool search --onlyvisible --name '^در حال پردازش$' >/dev/null; do sleep 0.1; done
+shot progress-window "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
+until xdotool search --onlyvisible --name 'مهر نخوردند' >/dev/null; do sleep 0.2; done
+shot photos-not-stamped "$(xdotool search --onlyvisible --name 'مهر نخوردند' | head -1)"
+echo "Screenshots written to $docs"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs accessibility_test.py on Xvfb, in a D-Bus session of its own with the accessibility bus.
+set -euo pipefail
+program="$1"
+photos="$2"
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s '-screen 0 1024x768x24' dbus-run-session -- bash "$0" "$@"
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+mkdir -p "$HOME/Documents" -m 700 "$XDG_RUNTIME_DIR" "$work/Album"
+cp "$photos/drewnoakes/Samsung GT-I9000 (Galaxy S).jpg" "$work/Album/a.jpg"
+chmod u+w "$work/Album/a.jpg"
+# Debian's own interpreter, which has pyatspi.
+/usr/bin/python3 "$(dirname "$0")/accessibility_test.py" "$program" "$work/Album" \
+    "$HOME/Documents/Stampora" 2> >(grep -v 'dbus-daemon\|SpiRegistry' >&2)

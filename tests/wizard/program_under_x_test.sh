@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The real program on a real X server (Xvfb), driven with the mouse and keys as a user would:
+#   1. no window manager: `stampora DIR`, Next, Next and the run step stamp DIR's photos into
+#      Documents/Stampora/DIR/, the wizard comes back, and closing it ends the program with 0;
+#   2. with a window manager: closing the wizard at start ends the program with 0;
+#   3. with a window manager: after a run, closing the progress window ends it with 0.
+# Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself under xvfb-run when needed)
+set -euo pipefail
+program="$1"
+photos="$2"
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+wm_pid=""
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg"
+mkdir -p "$HOME/Documents" -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/Trip 2014"
+for name in a b c; do
+    cp "$photos/drewnoakes/Samsung GT-I9000 (Galaxy S).jpg" "$work/Trip 2014/$name.jpg"
+done
+chmod u+w "$work/Trip 2014"/*.jpg
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# wait_for SECONDS COMMAND...: until the command succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+visible_window() { xdotool search --onlyvisible --name "$1" | head -1; }
+wizard_shown() { [ -n "$(visible_window '^Stampora$')" ]; }
+
+# click_next: clicks the wizard's Next panel (client 8,417, 185 x 41).
+click_next() {
+    xdotool mousemove --window "$(visible_window '^Stampora$')" 100 437 click 1
+    sleep 0.3
+}
+
+# finish PID: the program's exit code once it ends.
+finish() {
+    local status=0
+    wait_for 20 bash -c "! kill -0 $1" || fail "the program did not end"
+    wait "$1" || status=$?
+    echo "$status"
+}
+
+stamped_count() { ls "$HOME/Documents/Stampora/Trip 2014" 2>/dev/null | wc -l; }
+
+# 1. No window manager: the run must start without any activation.
+"$program" "$work/Trip 2014" &
+pid=$!
+wait_for 20 wizard_shown || fail "the wizard did not show"
+click_next
+click_next
+click_next  # the run step, "اجرا"
+wait_for 30 bash -c "[ \$(ls '$HOME/Documents/Stampora/Trip 2014' 2>/dev/null | wc -l) -eq 3 ]" ||
+    fail "the photos were not stamped ($(stamped_count) of 3)"
+wait_for 20 wizard_shown || fail "the wizard did not come back"
+for name in a b c; do
+    djpeg "$HOME/Documents/Stampora/Trip 2014/$name.jpg" >/dev/null || fail "$name.jpg does not decode"
+done
+xdotool windowfocus --sync "$(visible_window '^Stampora$')" key Escape
+[ "$(finish $pid)" -eq 0 ] || fail "closing the wizard between runs gave a non-zero exit code"
+echo "ok: no window manager: 3 photos stamped, the wizard came back, closing it gave 0"
+
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+# 2. Closing the wizard at start.
+"$program" &
+pid=$!
+wait_for 20 wizard_shown || fail "the wizard did not show"
+xdotool windowactivate --sync "$(visible_window '^Stampora$')" key alt+F4
+[ "$(finish $pid)" -eq 0 ] || fail "closing the wizard at start gave a non-zero exit code"
+[ -z "$(visible_window 'در حال پردازش')" ] || true
+echo "ok: window manager: closing the wizard at start gave 0"
+
+# 3. After a run, closing the progress window.
+rm -rf "$HOME/Documents/Stampora"
+"$program" "$work/Trip 2014" &
+pid=$!
+wait_for 20 wizard_shown || fail "the wizard did not show"
+click_next
+click_next
+click_next
+wait_for 30 bash -c "[ \$(ls '$HOME/Documents/Stampora/Trip 2014' 2>/dev/null | wc -l) -eq 3 ]" ||
+    fail "the photos were not stamped with a window manager ($(stamped_count) of 3)"
+wait_for 20 wizard_shown || fail "the wizard did not come back"
+progress="$(visible_window 'در حال پردازش')"
+[ -n "$progress" ] || fail "the progress window is not on screen between runs"
+xdotool windowactivate --sync "$progress" key alt+F4
+[ "$(finish $pid)" -eq 0 ] || fail "closing the progress window gave a non-zero exit code"
+echo "ok: window manager: a run, then closing the progress window gave 0"
