@@ -162,19 +162,21 @@ TEST_P(RunSequence, ACancelStartsNoNewPhotoAndThePhotosInHandAreWrittenWhole) {
             cancel_ = 1;
         }
     });
-    EXPECT_EQ(display->Requests.back(), "cancelled");
-    const auto counts = display->Only("count");
-    // One photo per stamping thread may have been in hand when the cancel came.
-    EXPECT_LE(std::stoi(counts.back()), GetParam() + 1);
+    // Every photo started before the cancel is finished, reported and written whole; no photo
+    // is started after it. One job notices it right before the second photo; with more, the
+    // other jobs may have taken photos before it came.
+    const auto reported = display->Only("photo");
     const auto written = ListFiles(Output());
-    EXPECT_EQ(written.size(), display->Only("photo").size());
+    EXPECT_EQ(written.size(), reported.size());
     for (const auto& file : written) {
         DecodedPhoto photo;
         EXPECT_TRUE(DecodeJpeg(ReadBytes(Output() / file), DecodeExtent::FullImage, photo)) << file;
         EXPECT_TRUE(photo.Warnings.empty()) << file;
     }
+    EXPECT_EQ(display->Requests.back(), reported.size() < 8 ? "cancelled" : "completed");
     if (GetParam() == 1) {
-        EXPECT_EQ(counts, (Strings{"0", "1"}));
+        EXPECT_EQ(display->Only("count"), (Strings{"0", "1"}));
+        EXPECT_EQ(display->Requests.back(), "cancelled");
     }
 }
 

@@ -23,7 +23,7 @@ for name in a b c; do
 done
 chmod u+w "$work/Trip 2014"/*.jpg
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; cat "$work/stderr" 2>/dev/null; exit 1; }
 
 # wait_for SECONDS COMMAND...: until the command succeeds.
 wait_for() {
@@ -43,18 +43,18 @@ click_next() {
     sleep 0.3
 }
 
-# finish PID: the program's exit code once it ends.
-finish() {
+# expect_exit_zero PID WHAT: the program ends, with exit code 0.
+expect_exit_zero() {
     local status=0
-    wait_for 20 bash -c "! kill -0 $1" || fail "the program did not end"
+    wait_for 20 bash -c "! kill -0 $1" || fail "the program did not end after $2"
     wait "$1" || status=$?
-    echo "$status"
+    [ "$status" -eq 0 ] || fail "$2 gave exit code $status"
 }
 
 stamped_count() { ls "$HOME/Documents/Stampora/Trip 2014" 2>/dev/null | wc -l; }
 
 # 1. No window manager: the run must start without any activation.
-"$program" "$work/Trip 2014" &
+"$program" "$work/Trip 2014" 2>"$work/stderr" &
 pid=$!
 wait_for 20 wizard_shown || fail "the wizard did not show"
 click_next
@@ -67,7 +67,7 @@ for name in a b c; do
     djpeg "$HOME/Documents/Stampora/Trip 2014/$name.jpg" >/dev/null || fail "$name.jpg does not decode"
 done
 xdotool windowfocus --sync "$(visible_window '^Stampora$')" key Escape
-[ "$(finish $pid)" -eq 0 ] || fail "closing the wizard between runs gave a non-zero exit code"
+expect_exit_zero $pid "closing the wizard between runs"
 echo "ok: no window manager: 3 photos stamped, the wizard came back, closing it gave 0"
 
 openbox >/dev/null 2>&1 &
@@ -79,13 +79,12 @@ sleep 1
 pid=$!
 wait_for 20 wizard_shown || fail "the wizard did not show"
 xdotool windowactivate --sync "$(visible_window '^Stampora$')" key alt+F4
-[ "$(finish $pid)" -eq 0 ] || fail "closing the wizard at start gave a non-zero exit code"
-[ -z "$(visible_window 'در حال پردازش')" ] || true
+expect_exit_zero $pid "closing the wizard at start"
 echo "ok: window manager: closing the wizard at start gave 0"
 
 # 3. After a run, closing the progress window.
 rm -rf "$HOME/Documents/Stampora"
-"$program" "$work/Trip 2014" &
+"$program" "$work/Trip 2014" 2>"$work/stderr" &
 pid=$!
 wait_for 20 wizard_shown || fail "the wizard did not show"
 click_next
@@ -97,5 +96,5 @@ wait_for 20 wizard_shown || fail "the wizard did not come back"
 progress="$(visible_window 'در حال پردازش')"
 [ -n "$progress" ] || fail "the progress window is not on screen between runs"
 xdotool windowactivate --sync "$progress" key alt+F4
-[ "$(finish $pid)" -eq 0 ] || fail "closing the progress window gave a non-zero exit code"
+expect_exit_zero $pid "closing the progress window"
 echo "ok: window manager: a run, then closing the progress window gave 0"
