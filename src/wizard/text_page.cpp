@@ -118,6 +118,7 @@ void TMainPage::BuildTextPage() {
     CnMinute = SpinEdit(page, {3, 140, 38, 22}, 0, 59, 0);
     for (FittedLabel* label : {Label20, Label21, Label22, Label23, Label24}) {
         label->hide();
+        label->raise();  // "روز:" reaches over the day field's edge by a few pixels
     }
     // Fields are named for screen readers by the caption that stands beside them.
     Label14->setBuddy(FromTopMarg);
