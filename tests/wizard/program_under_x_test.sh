@@ -9,7 +9,7 @@ set -euo pipefail
 program="$1"
 photos="$2"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" "$@"
+    exec xvfb-run -n 120 -a -s '-screen 0 1024x768x24' bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
