@@ -68,6 +68,17 @@ QString PersianWords(const Error& error) {
                               error.Detail);
         case ErrorKind::DiskFull:
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
+        case ErrorKind::Unserved:
+            return WithDetail(
+                QStringLiteral(
+                    "این عکس را نمی‌توان بدون افت کیفیت مهر زد"),
+                error.Detail);
+        case ErrorKind::AlreadyStamped:
+            return QStringLiteral("این عکس پیش‌تر مهر خورده است");
+        case ErrorKind::NotStamped: return QStringLiteral("این عکس مهری ندارد که برداشته شود");
+        case ErrorKind::DamagedStampRecord:
+            return WithDetail(QStringLiteral("اطلاعات برداشتن مهر این عکس آسیب دیده است"),
+                              error.Detail);
         case ErrorKind::BadOption:
         case ErrorKind::Unexpected: break;
     }

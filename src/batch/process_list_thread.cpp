@@ -61,6 +61,7 @@ class StampingPipeline {
     void IssueDueRequests();
     void IssuePhotoRequests(RunDisplay& display, const Handled& handled);
     int64_t BarPosition(int64_t processed) const;
+    PhotoOutcome Handle(PhotoStamper& stamper, const fs::path& photo) const;
 
     Run& run_;
     const size_t photosAhead_;
@@ -101,7 +102,7 @@ std::optional<Ticket> StampingPipeline::Take() {
             return std::nullopt;
         }
         ++taken_;
-        if (run_.Params.Mode == RunMode::Stamp) {
+        if (run_.Params.Mode != RunMode::Plan) {
             ticket.Target = StampTarget(ticket.Step.Photo, run_.Params.Settings);
             auto [last, added] = lastWriteTo_.try_emplace(ticket.Target, ticket.Number);
             if (!added) {
@@ -167,14 +168,21 @@ void StampingPipeline::IssuePhotoRequests(RunDisplay& display, const Handled& ha
     }
 }
 
+PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const fs::path& photo) const {
+    switch (run_.Params.Mode) {
+        case RunMode::Plan: return stamper.PlanPhoto(photo);
+        case RunMode::Unstamp: return stamper.UnstampPhoto(photo);
+        case RunMode::Stamp: break;
+    }
+    return stamper.ProcessPhoto(photo);
+}
+
 void StampingPipeline::Work() {
     PhotoStamper stamper(run_.Params.Settings);
     while (auto ticket = Take()) {
         WaitForEarlierWrite(*ticket);
         const auto& photo = ticket->Step.Photo;
-        Handled handled{.Place = ticket->Step.Place,
-                        .Outcome = run_.Params.Mode == RunMode::Plan ? stamper.PlanPhoto(photo)
-                                                                     : stamper.ProcessPhoto(photo)};
+        Handled handled{.Place = ticket->Step.Place, .Outcome = Handle(stamper, photo)};
         std::lock_guard lock(mutex_);
         Finish(*ticket, std::move(handled));
     }

@@ -11,7 +11,8 @@
 
 namespace stampora {
 
-enum class RunMode { Stamp, Plan };
+// Stamp the photos, only find what stamping them would do, or take lossless stamps off.
+enum class RunMode { Stamp, Plan, Unstamp };
 
 // The inputs of a run, copied when it starts: the list of items and the settings read from the
 // front end, how many photos are stamped at once, the cancel flag the worker tests before each

@@ -44,6 +44,19 @@ Where and how it is drawn:
   --bold on|off, --italic on|off, --underline on|off, --strike-out on|off
   --color #RRGGBB         colour (default #FF8000)
 
+How it is stamped:
+  --lossless              changes only the 8 x 8 blocks under the stamp, keeping every other
+                          block, the quantization and the sampling of the photo exactly, and
+                          keeps the replaced blocks in the photo so that --unstamp can take the
+                          stamp off; a photo this cannot serve (CMYK, arithmetic-coded) is
+                          encoded again, with a warning
+  --upright               places and draws the stamp upright in the picture as a viewer shows
+                          it (by its EXIF Orientation), at the chosen edge and margins
+  --restamp               stamps a photo that is already stamped, in place of its old stamp
+                          (without it such a photo is refused)
+  --unstamp               takes a lossless stamp off instead, writing the photo as it was to
+                          the chosen place
+
 Where the stamped photo goes:
   --placement new-folder|overwrite|beside
                           new-folder (default): OUTPUT/<photo's folder name>/<name>;
@@ -271,13 +284,19 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
     return options;
 }
 
+const std::map<std::string, bool StampSettings::*, std::less<>>& SettingFlags() {
+    static const std::map<std::string, bool StampSettings::*, std::less<>> flags = {
+        {"--lossless", &StampSettings::Lossless},
+        {"--upright", &StampSettings::Upright},
+        {"--restamp", &StampSettings::Restamp}};
+    return flags;
+}
+
 const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
     static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
-        {"--dry-run", &CliOptions::DryRun},
-        {"--null", &CliOptions::NulSeparated},
-        {"--json", &CliOptions::Json},
-        {"--help", &CliOptions::Help},
-        {"-h", &CliOptions::Help}};
+        {"--dry-run", &CliOptions::DryRun},  {"--null", &CliOptions::NulSeparated},
+        {"--unstamp", &CliOptions::Unstamp}, {"--json", &CliOptions::Json},
+        {"--help", &CliOptions::Help},       {"-h", &CliOptions::Help}};
     return flags;
 }
 
@@ -302,6 +321,10 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         }
         if (const auto flag = FlagOptions().find(argument); flag != FlagOptions().end()) {
             options.*(flag->second) = true;
+            continue;
+        }
+        if (const auto flag = SettingFlags().find(argument); flag != SettingFlags().end()) {
+            options.Settings.*(flag->second) = true;
             continue;
         }
         const auto equals = argument.find('=');

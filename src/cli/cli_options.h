@@ -15,6 +15,7 @@ struct CliOptions {
     std::vector<std::string> PathLists;  // --files-from: files of paths, "-" for standard input
     bool NulSeparated = false;
     bool DryRun = false;
+    bool Unstamp = false;
     bool Json = false;
     bool Help = false;
     int Jobs = 0;  // 0: one per processor

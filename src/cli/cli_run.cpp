@@ -70,8 +70,10 @@ class CliDisplay : public RunDisplay {
         const size_t failed = problems_.size() + failures_.size();
         std::FILE* summary = options_.Json ? stderr : stdout;
         std::fprintf(summary, "%s %zu photo%s, %zu failed.\n",
-                     options_.DryRun ? "Planned" : "Stamped", succeeded_,
-                     succeeded_ == 1 ? "" : "s", failed);
+                     options_.DryRun    ? "Planned"
+                     : options_.Unstamp ? "Unstamped"
+                                        : "Stamped",
+                     succeeded_, succeeded_ == 1 ? "" : "s", failed);
         for (const auto& lines : {problems_, failures_}) {
             for (const auto& line : lines) {
                 std::fprintf(summary, "  %s\n", line.c_str());
@@ -104,7 +106,9 @@ int RunCli(const CliOptions& options) {
     std::signal(SIGINT, Interrupt);
     StartRunThreads({.Items = options.Paths,
                      .Settings = options.Settings,
-                     .Mode = options.DryRun ? RunMode::Plan : RunMode::Stamp,
+                     .Mode = options.DryRun    ? RunMode::Plan
+                             : options.Unstamp ? RunMode::Unstamp
+                                               : RunMode::Stamp,
                      .Jobs = options.Jobs,
                      .CancelRequested = &InterruptRequested,
                      .Display = display});

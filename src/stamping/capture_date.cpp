@@ -77,7 +77,7 @@ CaptureDate FromFallback(const FileTimes& fileTimes, const StampSettings& settin
 
 }  // namespace
 
-CaptureDate ResolveCaptureDate(const ExifDates& exif, const FileTimes& fileTimes,
+CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
                                const StampSettings& settings) {
     if (auto original =
             FromExifText(exif.DateTimeOriginal, DateSource::DateTimeOriginal, settings.Calendar)) {

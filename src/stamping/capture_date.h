@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "calendar/stamp_text.h"
-#include "stamping/exif_dates.h"
+#include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
 #include "stamping/stamp_settings.h"
 
@@ -30,7 +30,7 @@ struct CaptureDate {
 // DateTimeOriginal, else DateTime, else the chosen fallback. An EXIF text whose month is not
 // 1 to 12 (the blank form, zeros, a damaged text) counts as absent. A file time that cannot
 // be read gives the clock.
-CaptureDate ResolveCaptureDate(const ExifDates& exif, const FileTimes& fileTimes,
+CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
                                const StampSettings& settings);
 
 }  // namespace stampora

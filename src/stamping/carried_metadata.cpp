@@ -1,5 +1,7 @@
 #include "stamping/carried_metadata.h"
 
+#include "stamping/stamp_record.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -124,7 +126,7 @@ std::vector<JpegSegment> SegmentsToCarry(const DecodedPhoto& photo) {
         const bool adobe = segment.Marker == 0xEE && StartsWith(segment.Data, AdobeSignature);
         const bool staleProfile =
             photo.SourceWasCmyk && segment.Marker == 0xE2 && StartsWith(segment.Data, IccSignature);
-        if (!adobe && !staleProfile) {
+        if (!adobe && !staleProfile && !IsRecordSegment(segment)) {
             carried.push_back(segment);
         }
     }

@@ -35,6 +35,11 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::ReadOnlyTarget: return path + " is read-only and is left as it is";
         case ErrorKind::CannotWrite: return "cannot write " + path + ": " + detail;
         case ErrorKind::DiskFull: return "cannot write " + path + ": the disk is full";
+        case ErrorKind::Unserved: return "it cannot be stamped losslessly: " + detail;
+        case ErrorKind::AlreadyStamped:
+            return "it is already stamped (use --restamp to stamp it again, or --unstamp)";
+        case ErrorKind::NotStamped: return "it carries no stamp that can be taken off";
+        case ErrorKind::DamagedStampRecord: return "its stamp record is damaged: " + detail;
         case ErrorKind::BadOption: return detail;
         case ErrorKind::Unexpected: return "unexpected failure: " + detail;
     }

@@ -14,10 +14,6 @@ constexpr int CommentMarker = JPEG_COM;
 // Far above any camera's photo; a damaged header can claim 65535 x 65535.
 constexpr uint64_t MaxPixels = uint64_t{1} << 29;
 
-struct DecompressDeleter {
-    void operator()(jpeg_decompress_struct* info) const { jpeg_destroy_decompress(info); }
-};
-
 void KeepAllSegments(jpeg_decompress_struct& info) {
     for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
         jpeg_save_markers(&info, marker, 0xFFFF);

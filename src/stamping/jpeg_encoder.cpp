@@ -3,53 +3,15 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "stamping/jpeg_errors.h"
+#include "stamping/jpeg_vector_destination.h"
 
 namespace stampora {
 
 namespace {
 
 constexpr int Quality = 90;
-constexpr size_t InitialOutputSize = size_t{1} << 20;
-
-// A libjpeg destination that grows a vector, so that its capacity serves the next photo.
-// The manager comes first, so libjpeg's pointer to it is a pointer to the whole.
-struct VectorDestination {
-    jpeg_destination_mgr Manager{};
-    std::vector<uint8_t>* Output = nullptr;
-
-    static VectorDestination& Of(j_compress_ptr info) {
-        return *reinterpret_cast<VectorDestination*>(info->dest);
-    }
-};
-static_assert(std::is_standard_layout_v<VectorDestination>);
-
-void StartOutput(j_compress_ptr info) {
-    auto& output = *VectorDestination::Of(info).Output;
-    output.resize(std::max(output.capacity(), InitialOutputSize));
-    info->dest->next_output_byte = output.data();
-    info->dest->free_in_buffer = output.size();
-}
-
-boolean GrowOutput(j_compress_ptr info) {
-    auto& output = *VectorDestination::Of(info).Output;
-    const size_t used = output.size();
-    output.resize(used * 2);
-    info->dest->next_output_byte = output.data() + used;
-    info->dest->free_in_buffer = output.size() - used;
-    return TRUE;
-}
-
-void FinishOutput(j_compress_ptr info) {
-    auto& output = *VectorDestination::Of(info).Output;
-    output.resize(output.size() - info->dest->free_in_buffer);
-}
-
-struct CompressDeleter {
-    void operator()(jpeg_compress_struct* info) const { jpeg_destroy_compress(info); }
-};
 
 void Configure(jpeg_compress_struct& info, const DecodedPhoto& photo) {
     info.image_width = static_cast<JDIMENSION>(photo.Width);
@@ -96,18 +58,13 @@ void WriteRows(jpeg_compress_struct& info, const DecodedPhoto& photo) {
 Result<> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
                     std::vector<uint8_t>& output) {
     VectorDestination destination;
-    destination.Output = &output;
-    destination.Manager.init_destination = StartOutput;
-    destination.Manager.empty_output_buffer = GrowOutput;
-    destination.Manager.term_destination = FinishOutput;
-
     JpegErrorHandler errors;
     jpeg_compress_struct info{};
     InstallJpegErrorHandler(info, errors);
     try {
         jpeg_create_compress(&info);
         std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
-        info.dest = &destination.Manager;
+        WriteIntoVector(info, destination, output);
         Configure(info, photo);
         jpeg_start_compress(&info, TRUE);
         WriteSegments(info, segments);

@@ -24,6 +24,13 @@ class JpegError : public std::runtime_error {
 
 jpeg_error_mgr* PrepareJpegErrorManager(JpegErrorHandler& handler);
 
+struct CompressDeleter {
+    void operator()(jpeg_compress_struct* info) const { jpeg_destroy_compress(info); }
+};
+struct DecompressDeleter {
+    void operator()(jpeg_decompress_struct* info) const { jpeg_destroy_decompress(info); }
+};
+
 // Call before jpeg_create_*; the handler must outlive the libjpeg object.
 template <typename JpegObject>
 void InstallJpegErrorHandler(JpegObject& object, JpegErrorHandler& handler) {

@@ -7,14 +7,17 @@
 #include "stamping/carried_metadata.h"
 #include "stamping/decoded_photo.h"
 #include "stamping/draw_stamp.h"
-#include "stamping/exif_dates.h"
+#include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
+#include "stamping/jpeg_coefficients.h"
 #include "stamping/jpeg_decoder.h"
 #include "stamping/jpeg_encoder.h"
+#include "stamping/lossless_stamp.h"
 #include "stamping/output_target.h"
 #include "stamping/photo_file.h"
 #include "stamping/stamp_font.h"
 #include "stamping/stamp_layout.h"
+#include "stamping/stamp_record.h"
 
 namespace stampora {
 
@@ -24,12 +27,13 @@ namespace {
 
 constexpr int App1Marker = 0xE1;
 
-ExifDates DatesOf(const DecodedPhoto& photo) {
+// The first EXIF block that says anything stamping reads.
+ExifFields ExifOf(const DecodedPhoto& photo) {
     for (const auto& segment : photo.Segments) {
         if (segment.Marker == App1Marker) {
-            auto dates = ReadExifDates(segment.Data);
-            if (dates.DateTimeOriginal || dates.DateTime) {
-                return dates;
+            auto fields = ReadExifFields(segment.Data);
+            if (fields.DateTimeOriginal || fields.DateTime || fields.Orientation) {
+                return fields;
             }
         }
     }
@@ -78,19 +82,26 @@ struct PhotoStamper::State {
           Geometry(ReadStampGeometry(Settings)),
           Font(PrepareStampFont(Settings)) {}
 
-    Result<> Load(PhotoOutcome& outcome, DecodeExtent extent);
-    Result<> DrawAndEncode(const PhotoOutcome& outcome);
+    Result<> Load(PhotoOutcome& outcome);
+    Result<> ClearOldStamp();
+    Result<> Stamp(PhotoOutcome& outcome);
+    Result<> Reencode(PhotoOutcome& outcome, const StampPlacement& placement);
+    StampPlacement PlacementFor(int32_t storedWidth, int32_t storedHeight) const;
+    Result<> CheckTarget(PhotoOutcome& outcome) const;
     Result<> Write(const PhotoOutcome& outcome);
 
     const StampSettings Settings;
     const Result<StampGeometry> Geometry;
     const StampFont Font;
     std::vector<uint8_t> File;
+    std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
+    ExifFields Exif;
     std::vector<uint8_t> Encoded;
 };
 
-Result<> PhotoStamper::State::Load(PhotoOutcome& outcome, DecodeExtent extent) {
+// Reads the photo and its header: the date, the text and the target, but no pixels yet.
+Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     if (!Geometry) {
         return Geometry.Failure();
     }
@@ -98,12 +109,20 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome, DecodeExtent extent) {
     if (auto read = ReadWholeFile(outcome.Source, File); !read) {
         return read;
     }
-    if (auto decoded = DecodeJpeg(File, extent, Photo); !decoded) {
+    if (auto decoded = DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo); !decoded) {
         return decoded;
     }
+    if (auto cleared = ClearOldStamp(); !cleared) {
+        return cleared;
+    }
+    Exif = ExifOf(Photo);
     outcome.Warnings = Photo.Warnings;
-    outcome.Date = ResolveCaptureDate(DatesOf(Photo), fileTimes, Settings);
+    outcome.Date = ResolveCaptureDate(Exif, fileTimes, Settings);
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
+    return CheckTarget(outcome);
+}
+
+Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
     outcome.Target = StampTarget(outcome.Source, Settings);
     if (Settings.Where != Placement::OverWrite && SameFile(outcome.Target, outcome.Source)) {
         return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = outcome.Target.string()};
@@ -111,8 +130,62 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome, DecodeExtent extent) {
     return {};
 }
 
-Result<> PhotoStamper::State::DrawAndEncode(const PhotoOutcome& outcome) {
-    DrawStamp(Photo, outcome.Text, ComputeStampLayout(Photo.Width, Photo.Height, *Geometry), Font);
+// A photo that carries a stamp record is already stamped. Stamped again on request, it is
+// stamped as it was before its first stamp, so that it carries one stamp and can still be
+// brought back to its original.
+Result<> PhotoStamper::State::ClearOldStamp() {
+    const auto found = FindRecord(Photo.Segments);
+    if (found && !found->has_value()) {
+        return {};
+    }
+    if (!Settings.Restamp) {
+        return Error{.Kind = ErrorKind::AlreadyStamped};
+    }
+    if (auto cleared = TakeStampOff(File, Unstamped); !cleared) {
+        return cleared;
+    }
+    File.swap(Unstamped);
+    return DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo);
+}
+
+StampPlacement PhotoStamper::State::PlacementFor(int32_t storedWidth, int32_t storedHeight) const {
+    const int orientation =
+        Settings.Upright && Exif.Orientation >= 2 && Exif.Orientation <= 8 ? *Exif.Orientation : 1;
+    const auto [width, height] = ShownSize(orientation, storedWidth, storedHeight);
+    return {ComputeStampLayout(width, height, *Geometry), orientation, storedWidth, storedHeight};
+}
+
+// In lossless mode, in the photo's own coefficients where they can serve; otherwise, and by
+// default, decoded, drawn on and encoded again.
+Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
+    const StampPlacement placement = PlacementFor(Photo.Width, Photo.Height);
+    if (Settings.Lossless) {
+        auto coefficients = JpegCoefficients::Read(File);
+        if (coefficients) {
+            const auto& warnings = (*coefficients)->Warnings();
+            outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
+            if (auto stamped = StampInPlace(**coefficients, outcome.Text, placement, Font, Encoded);
+                !stamped) {
+                return stamped;
+            }
+            CarryMpfImages(File, Encoded);
+            return {};
+        }
+        if (coefficients.Failure().Kind != ErrorKind::Unserved) {
+            return coefficients.Failure();
+        }
+        outcome.Warnings.push_back("stamped by encoding the whole photo again: " +
+                                   EnglishText(coefficients.Failure()));
+    }
+    return Reencode(outcome, placement);
+}
+
+Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlacement& placement) {
+    if (auto decoded = DecodeJpeg(File, DecodeExtent::FullImage, Photo); !decoded) {
+        return decoded;
+    }
+    outcome.Warnings = Photo.Warnings;
+    DrawStamp(Photo, outcome.Text, placement, Font);
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
         return encoded;
     }
@@ -136,19 +209,33 @@ PhotoStamper::~PhotoStamper() = default;
 
 PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
     return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
-        if (auto loaded = state_->Load(outcome, DecodeExtent::FullImage); !loaded) {
+        if (auto loaded = state_->Load(outcome); !loaded) {
             return loaded;
         }
-        if (auto drawn = state_->DrawAndEncode(outcome); !drawn) {
-            return drawn;
+        if (auto stamped = state_->Stamp(outcome); !stamped) {
+            return stamped;
         }
         return state_->Write(outcome);
     });
 }
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
-    return RunSteps(source, [this](PhotoOutcome& outcome) {
-        return state_->Load(outcome, DecodeExtent::HeaderOnly);
+    return RunSteps(source, [this](PhotoOutcome& outcome) { return state_->Load(outcome); });
+}
+
+PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
+    return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
+        if (auto read = ReadWholeFile(outcome.Source, state_->File); !read) {
+            return read;
+        }
+        if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {
+            return restored;
+        }
+        CarryMpfImages(state_->File, state_->Encoded);
+        if (auto target = state_->CheckTarget(outcome); !target) {
+            return target;
+        }
+        return state_->Write(outcome);
     });
 }
 

@@ -40,6 +40,9 @@ class PhotoStamper {
     // Everything but the drawing and the writing: the date, the text and the target.
     PhotoOutcome PlanPhoto(const std::filesystem::path& source);
 
+    // Takes a lossless stamp off and writes the photo as it was in the chosen place.
+    PhotoOutcome UnstampPhoto(const std::filesystem::path& source);
+
   private:
     struct State;
     std::unique_ptr<State> state_;

@@ -30,6 +30,10 @@ enum class ErrorKind {
     ReadOnlyTarget,       // Path
     CannotWrite,          // Path, Detail
     DiskFull,             // Path
+    Unserved,             // Detail: why the photo's coefficients cannot be stamped in place
+    AlreadyStamped,       // the photo carries a stamp record
+    NotStamped,           // the photo carries no stamp record to undo
+    DamagedStampRecord,   // Detail: what is wrong with it
     BadOption,            // Detail: what is wrong with the command line, in English
     Unexpected,           // Detail
 };

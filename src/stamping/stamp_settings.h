@@ -43,6 +43,11 @@ struct StampSettings {
 
     Placement Where = Placement::InNewPath;
     std::filesystem::path OutputFolder;
+
+    // Beyond the original wizard.
+    bool Lossless = false;  // change only the blocks under the stamp, and keep a record to undo it
+    bool Upright = false;   // place and draw the stamp upright in the picture as it is shown
+    bool Restamp = false;   // stamp a photo that is already stamped, in place of its old stamp
 };
 
 }  // namespace stampora

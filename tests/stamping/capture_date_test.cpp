@@ -10,7 +10,7 @@
 #include <string>
 
 #include "stamping/decoded_photo.h"
-#include "stamping/exif_dates.h"
+#include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
 #include "stamping/jpeg_decoder.h"
 #include "support/test_support.h"
@@ -57,7 +57,7 @@ TEST(ResolveCaptureDate, PrefersDateTimeOriginalThenDateTimeThenTheFallback) {
         return s;
     }();
     struct Case {
-        ExifDates exif;
+        ExifFields exif;
         StampDateTime expected;
         DateSource source;
     };
@@ -136,7 +136,7 @@ TEST(ResolveCaptureDate, AnUnreadableFileTimeGivesTheClock) {
 TEST(ResolveCaptureDate, TheExactCalendarCanBeChosen) {
     StampSettings exact;
     exact.Calendar = CalendarChoice::Exact;
-    const ExifDates exif{"2029:03:20 08:00:00", std::nullopt};
+    const ExifFields exif{"2029:03:20 08:00:00", std::nullopt};
     EXPECT_EQ(ResolveCaptureDate(exif, {}, exact).Value, (StampDateTime{1408, 1, 1, 8, 0, 0}));
     EXPECT_EQ(ResolveCaptureDate(exif, {}, {}).Value, (StampDateTime{1407, 12, 30, 8, 0, 0}));
 }
@@ -153,9 +153,9 @@ TEST(ReadFileTimes, ReadsTheThreeTimesOfARealFile) {
 }
 
 // The dates in the MANIFEST of the shared photos, as exiftool read them.
-std::map<std::string, ExifDates> ManifestDates() {
+std::map<std::string, ExifFields> ManifestDates() {
     std::ifstream manifest(SharedPhotosFolder() / "MANIFEST.tsv");
-    std::map<std::string, ExifDates> dates;
+    std::map<std::string, ExifFields> dates;
     std::string line;
     std::getline(manifest, line);  // column names
     while (std::getline(manifest, line)) {
@@ -172,13 +172,13 @@ std::map<std::string, ExifDates> ManifestDates() {
     return dates;
 }
 
-ExifDates DatesOfPhoto(const std::filesystem::path& path) {
+ExifFields DatesOfPhoto(const std::filesystem::path& path) {
     const auto bytes = testing::ReadBytes(path);
     DecodedPhoto photo;
     EXPECT_TRUE(DecodeJpeg(bytes, DecodeExtent::HeaderOnly, photo)) << path;
     for (const auto& segment : photo.Segments) {
         if (segment.Marker == 0xE1) {
-            auto dates = ReadExifDates(segment.Data);
+            auto dates = ReadExifFields(segment.Data);
             if (dates.DateTimeOriginal || dates.DateTime) {
                 return dates;
             }
@@ -187,10 +187,10 @@ ExifDates DatesOfPhoto(const std::filesystem::path& path) {
     return {};
 }
 
-TEST(ReadExifDates, AgreesWithTheManifestOfEverySharedPhoto) {
+TEST(ReadExifFields, AgreesWithTheManifestOfEverySharedPhoto) {
     // exiftool reads through a damaged TIFF header; Exiv2 does not, and the photo's date then
     // comes from the fallback, as for any unreadable EXIF block.
-    const std::map<std::string, ExifDates> readDifferently = {
+    const std::map<std::string, ExifFields> readDifferently = {
         {"drewnoakes/c3018ebe53d0046eecb58858ca869a99.jpg", {}},
     };
     auto manifest = ManifestDates();
@@ -205,13 +205,13 @@ TEST(ReadExifDates, AgreesWithTheManifestOfEverySharedPhoto) {
     }
 }
 
-TEST(ReadExifDates, AnythingButAnExifBlockGivesNoDates) {
+TEST(ReadExifFields, AnythingButAnExifBlockGivesNoDates) {
     const std::vector<uint8_t> notExif = {'h', 't', 't', 'p', ':', '/', '/'};
     const std::vector<uint8_t> damaged = {'E', 'x', 'i', 'f',  0,    0,    'I',
                                           'I', 42,  0,   0xFF, 0xFF, 0xFF, 0x7F};
-    EXPECT_FALSE(ReadExifDates(notExif).DateTimeOriginal.has_value());
-    EXPECT_FALSE(ReadExifDates(damaged).DateTime.has_value());
-    EXPECT_FALSE(ReadExifDates({}).DateTime.has_value());
+    EXPECT_FALSE(ReadExifFields(notExif).DateTimeOriginal.has_value());
+    EXPECT_FALSE(ReadExifFields(damaged).DateTime.has_value());
+    EXPECT_FALSE(ReadExifFields({}).DateTime.has_value());
 }
 
 }  // namespace

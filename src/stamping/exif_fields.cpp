@@ -1,4 +1,4 @@
-#include "stamping/exif_dates.h"
+#include "stamping/exif_fields.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint16_t DateTimeOriginalTag = 0x9003;
 constexpr uint16_t DateTimeTag = 0x0132;
+constexpr uint16_t OrientationTag = 0x0112;
 constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 
 // A damaged EXIF block is treated as absent; Exiv2's own complaints would only be noise.
@@ -45,11 +46,11 @@ std::string TextUpToNul(const Exiv2::Exifdatum& datum) {
 
 }  // namespace
 
-ExifDates ReadExifDates(std::span<const uint8_t> app1Payload) {
-    ExifDates dates;
+ExifFields ReadExifFields(std::span<const uint8_t> app1Payload) {
+    ExifFields fields;
     if (app1Payload.size() <= ExifHeader.size() ||
         std::memcmp(app1Payload.data(), ExifHeader.data(), ExifHeader.size()) != 0) {
-        return dates;
+        return fields;
     }
     MuteExiv2Log();
     Exiv2::ExifData exif;
@@ -57,15 +58,19 @@ ExifDates ReadExifDates(std::span<const uint8_t> app1Payload) {
         Exiv2::ExifParser::decode(exif, app1Payload.data() + ExifHeader.size(),
                                   static_cast<uint32_t>(app1Payload.size() - ExifHeader.size()));
     } catch (const std::exception&) {
-        return dates;
+        return fields;
     }
     if (const auto* original = FindFirst(exif, DateTimeOriginalTag)) {
-        dates.DateTimeOriginal = TextUpToNul(*original);
+        fields.DateTimeOriginal = TextUpToNul(*original);
     }
     if (const auto* dateTime = FindFirst(exif, DateTimeTag)) {
-        dates.DateTime = TextUpToNul(*dateTime);
+        fields.DateTime = TextUpToNul(*dateTime);
     }
-    return dates;
+    if (const auto* orientation = FindFirst(exif, OrientationTag);
+        orientation != nullptr && orientation->count() > 0) {
+        fields.Orientation = static_cast<int>(orientation->toLong(0));
+    }
+    return fields;
 }
 
 }  // namespace stampora

@@ -1,0 +1,294 @@
+#include "stamping/jpeg_coefficients.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "stamping/jpeg_errors.h"
+#include "stamping/jpeg_vector_destination.h"
+
+namespace stampora {
+
+namespace {
+
+constexpr size_t BlockSize = DCTSIZE2;
+
+void KeepAllSegments(jpeg_decompress_struct& info) {
+    for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
+        jpeg_save_markers(&info, marker, 0xFFFF);
+    }
+    jpeg_save_markers(&info, JPEG_COM, 0xFFFF);
+}
+
+Error Unserved(const char* why) {
+    return Error{.Kind = ErrorKind::Unserved, .Detail = why};
+}
+
+// Why the coefficients of this file cannot be stamped in place, if they cannot.
+const char* UnservedReason(const jpeg_decompress_struct& info) {
+    if (info.arith_code) {
+        return "it is arithmetic-coded";
+    }
+    if (info.data_precision != 8) {
+        return "its samples are not 8-bit";
+    }
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        return "it is a CMYK photo";
+    }
+    const bool grey = info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool colour = info.num_components == 3 &&
+                        (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+    if (!grey && !colour) {
+        return "its colour components are not grey, YCbCr or RGB";
+    }
+    return nullptr;
+}
+
+JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
+    JpegLayout layout;
+    layout.Width = static_cast<int>(info.image_width);
+    layout.Height = static_cast<int>(info.image_height);
+    layout.McuWidth = info.max_h_samp_factor * DCTSIZE;
+    layout.McuHeight = info.max_v_samp_factor * DCTSIZE;
+    layout.Grey = info.num_components == 1;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        layout.Components.push_back({component.h_samp_factor, component.v_samp_factor,
+                                     static_cast<int>(component.width_in_blocks),
+                                     static_cast<int>(component.height_in_blocks)});
+    }
+    return layout;
+}
+
+// Coded like the source: its quantization tables, sampling and colour space; the whole picture
+// also keeps its mode and restart interval. The Huffman tables are libjpeg's standard ones.
+enum class Extent { Picture, Region };
+
+void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Extent extent) {
+    jpeg_copy_critical_parameters(&source, &output);
+    output.dct_method = JDCT_ISLOW;
+    if (extent == Extent::Picture) {
+        output.restart_interval = source.restart_interval;
+        if (source.progressive_mode) {
+            jpeg_simple_progression(&output);
+        }
+    }
+}
+
+template <typename Blocks>
+void ForEachBlockRow(const BlockRegion& region, const JpegLayout& layout, Blocks blocks) {
+    for (size_t c = 0; c < region.Planes.size(); ++c) {
+        const JpegComponent& component = layout.Components[c];
+        const int firstColumn = region.McuX * component.HorizontalSampling;
+        const int firstRow = region.McuY * component.VerticalSampling;
+        for (int row = 0; row < region.Planes[c].Rows; ++row) {
+            blocks(c, firstRow + row, firstColumn, row);
+        }
+    }
+}
+
+}  // namespace
+
+struct JpegCoefficients::State {
+    ~State() {
+        if (Created) {
+            jpeg_destroy_decompress(&Info);
+        }
+    }
+
+    JBLOCKROW BlockRow(size_t component, int row, bool writable) {
+        return *Info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&Info),
+                                             Arrays[component], static_cast<JDIMENSION>(row), 1,
+                                             writable ? TRUE : FALSE);
+    }
+
+    JpegErrorHandler Errors;
+    jpeg_decompress_struct Info{};
+    bool Created = false;
+    jvirt_barray_ptr* Arrays = nullptr;
+    JpegLayout Layout;
+    std::vector<JpegSegment> Segments;
+};
+
+JpegCoefficients::JpegCoefficients() : state_(std::make_unique<State>()) {}
+JpegCoefficients::~JpegCoefficients() = default;
+
+Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const uint8_t> file) {
+    std::unique_ptr<JpegCoefficients> coefficients(new JpegCoefficients());
+    State& state = *coefficients->state_;
+    InstallJpegErrorHandler(state.Info, state.Errors);
+    try {
+        jpeg_create_decompress(&state.Info);
+        state.Created = true;
+        jpeg_mem_src(&state.Info, file.data(), static_cast<unsigned long>(file.size()));
+        KeepAllSegments(state.Info);
+        jpeg_read_header(&state.Info, TRUE);
+        if (const char* reason = UnservedReason(state.Info)) {
+            return Unserved(reason);
+        }
+        state.Arrays = jpeg_read_coefficients(&state.Info);
+        state.Layout = LayoutOf(state.Info);
+        for (auto* marker = state.Info.marker_list; marker != nullptr; marker = marker->next) {
+            state.Segments.push_back(
+                {marker->marker,
+                 std::vector<uint8_t>(marker->data, marker->data + marker->data_length)});
+        }
+    } catch (const JpegError& error) {
+        return Error{.Kind = ErrorKind::NotJpeg, .Detail = error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    }
+    return coefficients;
+}
+
+const JpegLayout& JpegCoefficients::Layout() const {
+    return state_->Layout;
+}
+
+const std::vector<JpegSegment>& JpegCoefficients::Segments() const {
+    return state_->Segments;
+}
+
+const std::vector<std::string>& JpegCoefficients::Warnings() const {
+    return state_->Errors.Warnings;
+}
+
+BlockRegion JpegCoefficients::Copy(int mcuX, int mcuY, int mcuColumns, int mcuRows) const {
+    BlockRegion region{mcuX, mcuY, mcuColumns, mcuRows, {}};
+    for (const JpegComponent& component : state_->Layout.Components) {
+        BlockRegion::Plane plane{
+            mcuColumns * component.HorizontalSampling, mcuRows * component.VerticalSampling, {}};
+        plane.Coefficients.resize(static_cast<size_t>(plane.Columns) *
+                                  static_cast<size_t>(plane.Rows) * BlockSize);
+        region.Planes.push_back(std::move(plane));
+    }
+    ForEachBlockRow(region, state_->Layout, [&](size_t c, int fileRow, int firstColumn, int row) {
+        BlockRegion::Plane& plane = region.Planes[c];
+        const JBLOCKROW blocks = state_->BlockRow(c, fileRow, false);
+        std::memcpy(&plane.Coefficients[static_cast<size_t>(row * plane.Columns) * BlockSize],
+                    blocks[firstColumn], static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
+    });
+    return region;
+}
+
+void JpegCoefficients::Paste(const BlockRegion& region, const std::vector<bool>& mask) {
+    ForEachBlockRow(region, state_->Layout, [&](size_t c, int fileRow, int firstColumn, int row) {
+        const BlockRegion::Plane& plane = region.Planes[c];
+        const JpegComponent& component = state_->Layout.Components[c];
+        const JBLOCKROW blocks = state_->BlockRow(c, fileRow, true);
+        const int mcuRow = row / component.VerticalSampling;
+        for (int column = 0; column < plane.Columns; ++column) {
+            const int mcu = mcuRow * region.McuColumns + column / component.HorizontalSampling;
+            if (mask.empty() || mask[static_cast<size_t>(mcu)]) {
+                std::memcpy(blocks[firstColumn + column],
+                            &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) *
+                                                BlockSize],
+                            sizeof(JBLOCK));
+            }
+        }
+    });
+}
+
+Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
+                                 std::vector<uint8_t>& output) const {
+    VectorDestination destination;
+    JpegErrorHandler errors;
+    jpeg_compress_struct info{};
+    InstallJpegErrorHandler(info, errors);
+    try {
+        jpeg_create_compress(&info);
+        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
+        WriteIntoVector(info, destination, output);
+        CodeLike(state_->Info, info, Extent::Picture);
+        info.write_JFIF_header = FALSE;
+        info.write_Adobe_marker = FALSE;
+        jpeg_write_coefficients(&info, state_->Arrays);
+        for (const auto& segment : segments) {
+            jpeg_write_marker(&info, segment.Marker, segment.Data.data(),
+                              static_cast<unsigned int>(segment.Data.size()));
+        }
+        jpeg_finish_compress(&info);
+    } catch (const JpegError& error) {
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    }
+    return {};
+}
+
+Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
+                                       std::vector<uint8_t>& output) const {
+    const JpegLayout& layout = state_->Layout;
+    VectorDestination destination;
+    JpegErrorHandler errors;
+    jpeg_compress_struct info{};
+    InstallJpegErrorHandler(info, errors);
+    try {
+        jpeg_create_compress(&info);
+        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
+        WriteIntoVector(info, destination, output);
+        CodeLike(state_->Info, info, Extent::Region);
+        info.image_width = static_cast<JDIMENSION>(std::min(
+            region.McuColumns * layout.McuWidth, layout.Width - region.McuX * layout.McuWidth));
+        info.image_height = static_cast<JDIMENSION>(std::min(
+            region.McuRows * layout.McuHeight, layout.Height - region.McuY * layout.McuHeight));
+        std::vector<jvirt_barray_ptr> arrays;
+        for (size_t c = 0; c < region.Planes.size(); ++c) {
+            arrays.push_back(info.mem->request_virt_barray(
+                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
+                static_cast<JDIMENSION>(region.Planes[c].Columns),
+                static_cast<JDIMENSION>(region.Planes[c].Rows),
+                static_cast<JDIMENSION>(layout.Components[c].VerticalSampling)));
+        }
+        jpeg_write_coefficients(&info, arrays.data());
+        for (size_t c = 0; c < region.Planes.size(); ++c) {
+            const BlockRegion::Plane& plane = region.Planes[c];
+            for (int row = 0; row < plane.Rows; ++row) {
+                JBLOCKARRAY blocks =
+                    info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
+                                                 static_cast<JDIMENSION>(row), 1, TRUE);
+                std::memcpy(
+                    blocks[0][0],
+                    &plane.Coefficients[static_cast<size_t>(row * plane.Columns) * BlockSize],
+                    static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
+            }
+        }
+        jpeg_finish_compress(&info);
+    } catch (const JpegError& error) {
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    }
+    return {};
+}
+
+Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
+                                          std::vector<uint8_t>& output) const {
+    VectorDestination destination;
+    JpegErrorHandler errors;
+    jpeg_compress_struct info{};
+    InstallJpegErrorHandler(info, errors);
+    try {
+        jpeg_create_compress(&info);
+        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
+        WriteIntoVector(info, destination, output);
+        CodeLike(state_->Info, info, Extent::Region);
+        const bool grey = pixels.Layout == PixelLayout::Grey;
+        info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+        info.input_components = grey ? 1 : 3;
+        info.image_width = static_cast<JDIMENSION>(pixels.Width);
+        info.image_height = static_cast<JDIMENSION>(pixels.Height);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            JSAMPROW row = pixels.Row(static_cast<int32_t>(info.next_scanline));
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+    } catch (const JpegError& error) {
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    }
+    return {};
+}
+
+}  // namespace stampora

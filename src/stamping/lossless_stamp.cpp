@@ -1,0 +1,205 @@
+#include "stamping/lossless_stamp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "stamping/jpeg_decoder.h"
+#include "stamping/stamp_record.h"
+
+namespace stampora {
+
+namespace {
+
+int CeilDivide(int value, int unit) {
+    return (value + unit - 1) / unit;
+}
+
+// The iMCUs that hold the pixels, as a record's rectangle.
+StampRecord RectangleOf(const PixelRect& area, const JpegLayout& layout) {
+    if (area.Empty()) {
+        return {};
+    }
+    const int left = area.Left / layout.McuWidth;
+    const int top = area.Top / layout.McuHeight;
+    return {left,
+            top,
+            CeilDivide(area.Right, layout.McuWidth) - left,
+            CeilDivide(area.Bottom, layout.McuHeight) - top,
+            {}};
+}
+
+// For each iMCU of the region, row by row: whether drawing changed any of its pixels.
+std::vector<bool> ChangedMcus(const std::vector<uint8_t>& before, const DecodedPhoto& after,
+                              const StampRecord& rectangle, const JpegLayout& layout) {
+    std::vector<bool> changed(static_cast<size_t>(rectangle.McuColumns * rectangle.McuRows));
+    const int bytesPerPixel = after.BytesPerPixel();
+    for (int32_t y = 0; y < after.Height; ++y) {
+        const uint8_t* was = before.data() + static_cast<size_t>(y) * after.Stride;
+        const uint8_t* now = after.Row(y);
+        for (int column = 0; column < rectangle.McuColumns; ++column) {
+            const int32_t x = column * layout.McuWidth;
+            const int32_t width = std::min(layout.McuWidth, after.Width - x);
+            const size_t from = static_cast<size_t>(x * bytesPerPixel);
+            const size_t index =
+                static_cast<size_t>((y / layout.McuHeight) * rectangle.McuColumns + column);
+            if (width > 0 && !changed[index] &&
+                std::memcmp(was + from, now + from, static_cast<size_t>(width * bytesPerPixel)) !=
+                    0) {
+                changed[index] = true;
+            }
+        }
+    }
+    return changed;
+}
+
+Error Damaged(const char* why) {
+    return Error{.Kind = ErrorKind::DamagedStampRecord, .Detail = why};
+}
+
+// The record's rectangle must lie in the photo, and its blocks must be coded like the photo's.
+Result<> CheckRecordFits(const StampRecord& record, const JpegLayout& photo,
+                         const JpegLayout& blocks) {
+    if (record.McuX + record.McuColumns > photo.McuColumns() ||
+        record.McuY + record.McuRows > photo.McuRows()) {
+        return Damaged("its rectangle lies outside the photo");
+    }
+    const bool sameCoding =
+        blocks.Components.size() == photo.Components.size() && blocks.McuWidth == photo.McuWidth &&
+        blocks.McuHeight == photo.McuHeight && blocks.McuColumns() == record.McuColumns &&
+        blocks.McuRows() == record.McuRows;
+    if (!sameCoding) {
+        return Damaged("its blocks are not coded like the photo");
+    }
+    for (size_t c = 0; c < photo.Components.size(); ++c) {
+        if (blocks.Components[c].HorizontalSampling != photo.Components[c].HorizontalSampling ||
+            blocks.Components[c].VerticalSampling != photo.Components[c].VerticalSampling) {
+            return Damaged("its blocks are not sampled like the photo");
+        }
+    }
+    return {};
+}
+
+std::vector<JpegSegment> WithRecord(std::span<const JpegSegment> segments,
+                                    const StampRecord& record) {
+    std::vector<JpegSegment> all = WithoutRecord(segments);
+    for (auto& segment : RecordSegments(record)) {
+        all.push_back(std::move(segment));
+    }
+    return all;
+}
+
+// The smallest rectangle of the region's iMCUs that holds every one marked, in the photo's iMCUs;
+// empty when none is.
+StampRecord MarkedRectangle(const std::vector<bool>& marked, const StampRecord& region) {
+    int left = region.McuColumns, top = region.McuRows, right = -1, bottom = -1;
+    for (int row = 0; row < region.McuRows; ++row) {
+        for (int column = 0; column < region.McuColumns; ++column) {
+            if (marked[static_cast<size_t>(row * region.McuColumns + column)]) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
+    }
+    if (right < 0) {
+        return {};
+    }
+    return {region.McuX + left, region.McuY + top, right - left + 1, bottom - top + 1, {}};
+}
+
+// Draws on the pixels of the region the stamp may touch, keeps the original blocks of the iMCUs
+// it changed in the record, and puts new blocks in their place.
+Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
+                      const StampFont& font, StampRecord& record) {
+    const JpegLayout& layout = photo.Layout();
+    const StampRecord region = record;
+    std::vector<uint8_t> regionJpeg;
+    if (auto written = photo.WriteRegion(
+            photo.Copy(region.McuX, region.McuY, region.McuColumns, region.McuRows), regionJpeg);
+        !written) {
+        return written;
+    }
+    DecodedPhoto pixels;
+    if (auto decoded = DecodeJpeg(regionJpeg, DecodeExtent::FullImage, pixels); !decoded) {
+        return decoded;
+    }
+    const std::vector<uint8_t> before(
+        pixels.Pixels.Data(),
+        pixels.Pixels.Data() + pixels.Stride * static_cast<size_t>(pixels.Height));
+    placement.OriginX = region.McuX * layout.McuWidth;
+    placement.OriginY = region.McuY * layout.McuHeight;
+    DrawStamp(pixels, text, placement, font);
+    const std::vector<bool> changed = ChangedMcus(before, pixels, region, layout);
+
+    record = MarkedRectangle(changed, region);
+    if (record.McuColumns == 0) {
+        return {};
+    }
+    if (auto written = photo.WriteRegion(
+            photo.Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows),
+            record.OriginalBlocks);
+        !written) {
+        return written;
+    }
+    std::vector<uint8_t> encoded;
+    if (auto written = photo.EncodeLikeThis(pixels, encoded); !written) {
+        return written;
+    }
+    auto stamped = JpegCoefficients::Read(encoded);
+    if (!stamped) {
+        return stamped.Failure();
+    }
+    BlockRegion blocks = (*stamped)->Copy(0, 0, region.McuColumns, region.McuRows);
+    blocks.McuX = region.McuX;
+    blocks.McuY = region.McuY;
+    photo.Paste(blocks, changed);
+    return {};
+}
+
+}  // namespace
+
+Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
+                      const StampFont& font, std::vector<uint8_t>& output) {
+    const JpegLayout& layout = photo.Layout();
+    placement.StoredWidth = layout.Width;
+    placement.StoredHeight = layout.Height;
+    StampRecord record = RectangleOf(StampArea(text, placement, font), layout);
+    if (record.McuColumns > 0) {
+        if (auto drawn = DrawInRegion(photo, text, placement, font, record); !drawn) {
+            return drawn;
+        }
+    }
+    return photo.Write(WithRecord(photo.Segments(), record), output);
+}
+
+Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
+    auto photo = JpegCoefficients::Read(file);
+    if (!photo) {
+        return photo.Failure();
+    }
+    auto found = FindRecord((*photo)->Segments());
+    if (!found) {
+        return found.Failure();
+    }
+    if (!found->has_value()) {
+        return Error{.Kind = ErrorKind::NotStamped};
+    }
+    const StampRecord& record = **found;
+    if (record.McuColumns > 0 && record.McuRows > 0) {
+        auto original = JpegCoefficients::Read(record.OriginalBlocks);
+        if (!original || !(*original)->Warnings().empty()) {
+            return Damaged("its blocks cannot be read whole");
+        }
+        if (auto fits = CheckRecordFits(record, (*photo)->Layout(), (*original)->Layout()); !fits) {
+            return fits;
+        }
+        BlockRegion blocks = (*original)->Copy(0, 0, record.McuColumns, record.McuRows);
+        blocks.McuX = record.McuX;
+        blocks.McuY = record.McuY;
+        (*photo)->Paste(blocks);
+    }
+    return (*photo)->Write(WithoutRecord((*photo)->Segments()), output);
+}
+
+}  // namespace stampora

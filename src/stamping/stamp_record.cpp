@@ -1,0 +1,136 @@
+#include "stamping/stamp_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace stampora {
+
+namespace {
+
+constexpr int RecordMarker = 0xE9;  // APP9
+constexpr std::string_view Signature{"STAMPORA\0", 9};
+constexpr uint8_t Version = 1;
+constexpr size_t PartHeader = Signature.size() + 1 + 2 + 2;  // version, part, parts
+constexpr size_t MaxPayload = 65533;
+constexpr size_t PartData = MaxPayload - PartHeader;
+constexpr size_t RecordHeader = 5 * 4;  // x, y, columns, rows, length of the blocks
+
+void Put16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    Put16(out, value >> 16);
+    Put16(out, value & 0xFFFF);
+}
+
+uint32_t Get(std::span<const uint8_t> bytes, size_t at, int width) {
+    uint32_t value = 0;
+    for (int i = 0; i < width; ++i) {
+        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+    }
+    return value;
+}
+
+Error Damaged(std::string why) {
+    return Error{.Kind = ErrorKind::DamagedStampRecord, .Detail = std::move(why)};
+}
+
+// The record's bytes, put together from its parts in their order.
+Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments) {
+    std::map<uint32_t, std::span<const uint8_t>> parts;
+    uint32_t count = 0;
+    for (const auto& segment : segments) {
+        if (!IsRecordSegment(segment)) {
+            continue;
+        }
+        const std::span<const uint8_t> data(segment.Data);
+        if (data.size() < PartHeader || data[Signature.size()] != Version) {
+            return Damaged("a part is too short or of an unknown version");
+        }
+        const uint32_t index = Get(data, Signature.size() + 1, 2);
+        const uint32_t parts_here = Get(data, Signature.size() + 3, 2);
+        if (parts_here == 0 || index >= parts_here || (count != 0 && parts_here != count) ||
+            !parts.emplace(index, data.subspan(PartHeader)).second) {
+            return Damaged("its parts do not fit together");
+        }
+        count = parts_here;
+    }
+    if (parts.size() != count) {
+        return Damaged("parts are missing");
+    }
+    std::vector<uint8_t> joined;
+    for (const auto& [index, part] : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+}  // namespace
+
+bool IsRecordSegment(const JpegSegment& segment) {
+    return segment.Marker == RecordMarker && segment.Data.size() >= Signature.size() &&
+           std::memcmp(segment.Data.data(), Signature.data(), Signature.size()) == 0;
+}
+
+std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
+    std::vector<uint8_t> bytes;
+    for (const int value : {record.McuX, record.McuY, record.McuColumns, record.McuRows}) {
+        Put32(bytes, static_cast<uint32_t>(value));
+    }
+    Put32(bytes, static_cast<uint32_t>(record.OriginalBlocks.size()));
+    bytes.insert(bytes.end(), record.OriginalBlocks.begin(), record.OriginalBlocks.end());
+
+    const size_t parts = (bytes.size() + PartData - 1) / PartData;
+    std::vector<JpegSegment> segments;
+    for (size_t part = 0; part < parts; ++part) {
+        JpegSegment segment{RecordMarker, {Signature.begin(), Signature.end()}};
+        segment.Data.push_back(Version);
+        Put16(segment.Data, static_cast<uint32_t>(part));
+        Put16(segment.Data, static_cast<uint32_t>(parts));
+        const size_t from = part * PartData;
+        const size_t to = std::min(bytes.size(), from + PartData);
+        segment.Data.insert(segment.Data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(to));
+        segments.push_back(std::move(segment));
+    }
+    return segments;
+}
+
+Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segments) {
+    if (std::none_of(segments.begin(), segments.end(), IsRecordSegment)) {
+        return std::optional<StampRecord>{};
+    }
+    auto joined = JoinParts(segments);
+    if (!joined) {
+        return joined.Failure();
+    }
+    const std::vector<uint8_t>& bytes = *joined;
+    if (bytes.size() < RecordHeader) {
+        return Damaged("it is too short");
+    }
+    StampRecord record{static_cast<int>(Get(bytes, 0, 4)),
+                       static_cast<int>(Get(bytes, 4, 4)),
+                       static_cast<int>(Get(bytes, 8, 4)),
+                       static_cast<int>(Get(bytes, 12, 4)),
+                       {}};
+    const uint32_t length = Get(bytes, 16, 4);
+    if (length != bytes.size() - RecordHeader || record.McuX < 0 || record.McuY < 0 ||
+        record.McuColumns < 0 || record.McuRows < 0) {
+        return Damaged("its sizes do not agree");
+    }
+    record.OriginalBlocks.assign(bytes.begin() + RecordHeader, bytes.end());
+    return std::optional<StampRecord>{std::move(record)};
+}
+
+std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments) {
+    std::vector<JpegSegment> kept;
+    std::copy_if(segments.begin(), segments.end(), std::back_inserter(kept),
+                 [](const JpegSegment& segment) { return !IsRecordSegment(segment); });
+    return kept;
+}
+
+}  // namespace stampora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "stamping/decoded_photo.h"
+#include "stamping/result.h"
+
+namespace stampora {
+
+// What a lossless stamp keeps in the photo so that it can be taken off again: the rectangle of
+// iMCUs it replaced and, as a small JPEG coded like the photo, the blocks that stood there.
+struct StampRecord {
+    int McuX = 0;
+    int McuY = 0;
+    int McuColumns = 0;
+    int McuRows = 0;
+    std::vector<uint8_t> OriginalBlocks;  // a JPEG
+};
+
+// The record as APP9 segments of our own, split where one segment cannot hold it.
+std::vector<JpegSegment> RecordSegments(const StampRecord& record);
+
+bool IsRecordSegment(const JpegSegment& segment);
+
+// The photo's record, nothing when it has none, or a failure when its segments do not make one.
+Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segments);
+
+// The segments without the record's.
+std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments);
+
+}  // namespace stampora
