@@ -45,6 +45,12 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, error);
 }
 
+// A photo whose coefficients cannot be stamped in place, or not written back as they are (a
+// damaged photo may hold values no encoder takes), can still be decoded and encoded again.
+bool CanBeEncodedAgain(const Error& lossless) {
+    return lossless.Kind == ErrorKind::Unserved || lossless.Kind == ErrorKind::CannotEncode;
+}
+
 Result<> CreateNewPathFolder(const fs::path& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
@@ -85,6 +91,7 @@ struct PhotoStamper::State {
     Result<> Load(PhotoOutcome& outcome);
     Result<> ClearOldStamp();
     Result<> Stamp(PhotoOutcome& outcome);
+    Result<> StampLosslessly(PhotoOutcome& outcome, const StampPlacement& placement);
     Result<> Reencode(PhotoOutcome& outcome, const StampPlacement& placement);
     StampPlacement PlacementFor(int32_t storedWidth, int32_t storedHeight) const;
     Result<> CheckTarget(PhotoOutcome& outcome) const;
@@ -97,6 +104,7 @@ struct PhotoStamper::State {
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     ExifFields Exif;
+    size_t HeaderWarnings = 0;
     std::vector<uint8_t> Encoded;
 };
 
@@ -117,6 +125,7 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     }
     Exif = ExifOf(Photo);
     outcome.Warnings = Photo.Warnings;
+    HeaderWarnings = Photo.Warnings.size();
     outcome.Date = ResolveCaptureDate(Exif, fileTimes, Settings);
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
     return CheckTarget(outcome);
@@ -160,31 +169,41 @@ StampPlacement PhotoStamper::State::PlacementFor(int32_t storedWidth, int32_t st
 Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
     const StampPlacement placement = PlacementFor(Photo.Width, Photo.Height);
     if (Settings.Lossless) {
-        auto coefficients = JpegCoefficients::Read(File);
-        if (coefficients) {
-            const auto& warnings = (*coefficients)->Warnings();
-            outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
-            if (auto stamped = StampInPlace(**coefficients, outcome.Text, placement, Font, Encoded);
-                !stamped) {
-                return stamped;
-            }
-            CarryMpfImages(File, Encoded);
-            return {};
-        }
-        if (coefficients.Failure().Kind != ErrorKind::Unserved) {
-            return coefficients.Failure();
+        auto stamped = StampLosslessly(outcome, placement);
+        if (stamped || !CanBeEncodedAgain(stamped.Failure())) {
+            return stamped;
         }
         outcome.Warnings.push_back("stamped by encoding the whole photo again: " +
-                                   EnglishText(coefficients.Failure()));
+                                   EnglishText(stamped.Failure()));
     }
     return Reencode(outcome, placement);
+}
+
+Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
+                                              const StampPlacement& placement) {
+    auto coefficients = JpegCoefficients::Read(File);
+    if (!coefficients) {
+        return coefficients.Failure();
+    }
+    if (auto stamped = StampInPlace(**coefficients, outcome.Text, placement, Font, Encoded);
+        !stamped) {
+        return stamped;
+    }
+    const auto& warnings = (*coefficients)->Warnings();
+    outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
+    CarryMpfImages(File, Encoded);
+    return {};
 }
 
 Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlacement& placement) {
     if (auto decoded = DecodeJpeg(File, DecodeExtent::FullImage, Photo); !decoded) {
         return decoded;
     }
+    // The whole decode repeats the header's warnings; notes added since then stay after them.
+    std::vector<std::string> notes(outcome.Warnings.begin() + static_cast<long>(HeaderWarnings),
+                                   outcome.Warnings.end());
     outcome.Warnings = Photo.Warnings;
+    outcome.Warnings.insert(outcome.Warnings.end(), notes.begin(), notes.end());
     DrawStamp(Photo, outcome.Text, placement, Font);
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
         return encoded;
