@@ -44,8 +44,11 @@ Result<std::vector<fs::path>> ListMatches(const fs::path& folder) {
 
 PhotoWalk::PhotoWalk(std::vector<fs::path> items) : items_(std::move(items)) {}
 
-bool PhotoWalk::FirstVisit(dev_t device, ino_t inode) {
-    return visited_.emplace(device, inode).second;
+// By the path with every link resolved, which stays the same when the photo is replaced.
+bool PhotoWalk::FirstVisit(const fs::path& path) {
+    std::error_code error;
+    const auto resolved = fs::canonical(path, error);
+    return visited_.insert(error ? path : resolved).second;
 }
 
 std::optional<WalkStep> PhotoWalk::NextInFolder() {
@@ -53,8 +56,7 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
         const size_t index = nextMatch_++;
         const fs::path& entry = matches_[index];
         struct stat info {};
-        if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            !FirstVisit(info.st_dev, info.st_ino)) {
+        if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !FirstVisit(entry)) {
             continue;
         }
         return WalkStep{entry, index == 0 ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder};
@@ -69,7 +71,7 @@ std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
         return WalkStep{.Problem = Error{.Kind = ErrorKind::NotFound, .Path = item.string()}};
     }
     if (!S_ISDIR(info.st_mode)) {
-        if (!FirstVisit(info.st_dev, info.st_ino)) {
+        if (!FirstVisit(item)) {
             return std::nullopt;
         }
         return WalkStep{item, PhotoPlace::FileItem};

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "stamping/output_target.h"
@@ -32,12 +33,15 @@ struct Ticket {
     size_t Number = 0;
     WalkStep Step;
     fs::path Target;
-    std::optional<size_t> After;  // an earlier photo with the same target, to be written first
+    // Earlier photos that write this one's target, or this one's source: written first.
+    std::vector<size_t> After;
 };
 
+// What became of a ticket: a photo handled, an item that gave none, or a photo left alone
+// because the run was cancelled while it waited for an earlier one.
 struct Handled {
     PhotoPlace Place = PhotoPlace::FileItem;
-    std::optional<PhotoOutcome> Outcome;  // none for a problem
+    std::optional<PhotoOutcome> Outcome;
     std::optional<Error> Problem;
 };
 
@@ -55,7 +59,9 @@ class StampingPipeline {
 
   private:
     std::optional<Ticket> Take();
-    void WaitForEarlierWrite(const Ticket& ticket);
+    void Stop(bool cancelled);
+    void OrderAfterEarlierWrites(Ticket& ticket);
+    bool WaitForEarlierWrites(const Ticket& ticket);
     void Finish(const Ticket& ticket, Handled handled);
     bool IsFinished(size_t number) const;
     void IssueDueRequests();
@@ -65,6 +71,9 @@ class StampingPipeline {
 
     Run& run_;
     const size_t photosAhead_;
+    // One thread at a time takes a photo, so the walk and the numbering follow the list; the
+    // walk may be slow, and threads that finish a photo do not wait for it.
+    std::mutex taking_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stopped_ = false;
@@ -77,39 +86,55 @@ class StampingPipeline {
 };
 
 std::optional<Ticket> StampingPipeline::Take() {
-    std::unique_lock lock(mutex_);
+    std::lock_guard taking(taking_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopped_ || taken_ < shown_ + photosAhead_; });
-        if (stopped_) {
-            return std::nullopt;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopped_ || taken_ < shown_ + photosAhead_; });
+            if (stopped_) {
+                return std::nullopt;
+            }
         }
         auto step = run_.Walk.Next(SharedWalk::Worker);
+        std::lock_guard lock(mutex_);
         if (!step) {
-            stopped_ = true;
-            changed_.notify_all();
+            Stop(false);
             return std::nullopt;
         }
-        Ticket ticket{.Number = taken_, .Step = std::move(*step)};
+        // The cancel is tested before each photo, and before an item reported as giving none.
+        if (run_.Stopping || run_.CancelRequested()) {
+            Stop(!run_.Stopping);
+            return std::nullopt;
+        }
+        Ticket ticket{.Number = taken_++, .Step = std::move(*step)};
         if (ticket.Step.Problem) {
-            ++taken_;
             Finish(ticket, {.Problem = ticket.Step.Problem});
             continue;
         }
-        if (run_.Stopping || run_.CancelRequested()) {
-            stopped_ = true;
-            cancelled_ = !run_.Stopping;
-            changed_.notify_all();
-            return std::nullopt;
-        }
-        ++taken_;
         if (run_.Params.Mode != RunMode::Plan) {
-            ticket.Target = StampTarget(ticket.Step.Photo, run_.Params.Settings);
-            auto [last, added] = lastWriteTo_.try_emplace(ticket.Target, ticket.Number);
-            if (!added) {
-                ticket.After = std::exchange(last->second, ticket.Number);
-            }
+            OrderAfterEarlierWrites(ticket);
         }
         return ticket;
+    }
+}
+
+void StampingPipeline::Stop(bool cancelled) {
+    stopped_ = true;
+    cancelled_ = cancelled_ || cancelled;
+    changed_.notify_all();
+}
+
+// Photos sharing a target are written in list order, so that the later one wins; a photo whose
+// source an earlier one writes (a ".Marked.jpg" of the same run) is read after that write.
+void StampingPipeline::OrderAfterEarlierWrites(Ticket& ticket) {
+    if (const auto writer = lastWriteTo_.find(AbsolutePath(ticket.Step.Photo));
+        writer != lastWriteTo_.end()) {
+        ticket.After.push_back(writer->second);
+    }
+    ticket.Target = StampTarget(ticket.Step.Photo, run_.Params.Settings);
+    auto [last, added] = lastWriteTo_.try_emplace(ticket.Target, ticket.Number);
+    if (!added) {
+        ticket.After.push_back(std::exchange(last->second, ticket.Number));
     }
 }
 
@@ -117,11 +142,21 @@ bool StampingPipeline::IsFinished(size_t number) const {
     return number < shown_ || waiting_.contains(number);
 }
 
-void StampingPipeline::WaitForEarlierWrite(const Ticket& ticket) {
-    if (ticket.After) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return IsFinished(*ticket.After); });
+// Gives false when the run was cancelled while the photo waited: it is then not started.
+bool StampingPipeline::WaitForEarlierWrites(const Ticket& ticket) {
+    if (ticket.After.empty()) {
+        return true;
     }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+        return std::all_of(ticket.After.begin(), ticket.After.end(),
+                           [this](size_t number) { return IsFinished(number); });
+    });
+    if (run_.Stopping || run_.CancelRequested()) {
+        Stop(!run_.Stopping);
+        return false;
+    }
+    return true;
 }
 
 // Called with the lock held by Take, or through Work.
@@ -141,7 +176,7 @@ void StampingPipeline::IssueDueRequests() {
         run_.Requests.Issue([&](RunDisplay& display) {
             if (next->second.Problem) {
                 display.ReportProblem(*next->second.Problem);
-            } else {
+            } else if (next->second.Outcome) {
                 IssuePhotoRequests(display, next->second);
             }
         });
@@ -180,9 +215,10 @@ PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const fs::path& pho
 void StampingPipeline::Work() {
     PhotoStamper stamper(run_.Params.Settings);
     while (auto ticket = Take()) {
-        WaitForEarlierWrite(*ticket);
-        const auto& photo = ticket->Step.Photo;
-        Handled handled{.Place = ticket->Step.Place, .Outcome = Handle(stamper, photo)};
+        Handled handled{.Place = ticket->Step.Place};
+        if (WaitForEarlierWrites(*ticket)) {
+            handled.Outcome = Handle(stamper, ticket->Step.Photo);
+        }
         std::lock_guard lock(mutex_);
         Finish(*ticket, std::move(handled));
     }

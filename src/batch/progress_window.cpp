@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -169,8 +170,8 @@ void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
     wizardWindow_->activateWindow();
     wizard_->ClearList();
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QString::fromStdString(wizard_->OutputFolder().string())));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(
+            QFile::decodeName(QByteArray::fromStdString(wizard_->OutputFolder().string()))));
     }
 }
 

@@ -8,19 +8,42 @@ namespace stampora {
 SharedWalk::SharedWalk(std::vector<std::filesystem::path> items) : walk_(std::move(items)) {}
 
 std::optional<WalkStep> SharedWalk::Next(Reader reader) {
-    std::lock_guard lock(mutex_);
-    const size_t index = position_[reader] - firstStep_;
-    if (index == steps_.size()) {
-        auto step = walk_.Next();
-        if (!step) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const size_t index = position_[reader] - firstStep_;
+        if (index < steps_.size()) {
+            WalkStep step = steps_[index];
+            ++position_[reader];
+            DropStepsReadByAll();
+            return step;
+        }
+        if (ended_) {
             return std::nullopt;
         }
-        steps_.push_back(std::move(*step));
+        if (walking_) {
+            walked_.wait(lock);
+            continue;
+        }
+        walking_ = true;
+        lock.unlock();
+        std::optional<WalkStep> found;
+        try {
+            found = walk_.Next();
+        } catch (...) {
+            lock.lock();
+            walking_ = false;
+            walked_.notify_all();
+            throw;
+        }
+        lock.lock();
+        walking_ = false;
+        if (found) {
+            steps_.push_back(std::move(*found));
+        } else {
+            ended_ = true;
+        }
+        walked_.notify_all();
     }
-    WalkStep step = steps_[index];
-    ++position_[reader];
-    DropStepsReadByAll();
-    return step;
 }
 
 void SharedWalk::Leave(Reader reader) {

@@ -135,6 +135,9 @@ void TMainPage::Button3Click() {
     const auto selected = ToMarkList->selectedItems();
     if (!selected.isEmpty()) {
         delete selected.first();
+        // Nothing stays selected, so a second click deletes nothing more.
+        ToMarkList->clearSelection();
+        ToMarkList->setCurrentRow(-1);
     }
 }
 

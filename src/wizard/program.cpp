@@ -43,10 +43,12 @@ struct RunsStopAtExit {
     ~RunsStopAtExit() { StopRunThreads(); }
 };
 
-std::vector<std::filesystem::path> NamedPaths(const QStringList& arguments) {
+// The paths named on the command line, as the bytes the system gave (QApplication has taken its
+// own options out of argv by then), so that no name is lost to a conversion.
+std::vector<std::filesystem::path> NamedPaths(int argc, char* argv[]) {
     std::vector<std::filesystem::path> paths;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        paths.push_back(AbsolutePath(arguments[i].toStdString()));
+    for (int i = 1; i < argc; ++i) {
+        paths.push_back(AbsolutePath(argv[i]));
     }
     return paths;
 }
@@ -66,7 +68,7 @@ int RunProgram(int argc, char* argv[]) {
         progressWindow.SetWizard(&wizardSource);
         QObject::connect(&wizard, &TMainPage::ProgramEnds, &application,
                          [] { QCoreApplication::exit(0); });
-        wizard.WMDropFiles(NamedPaths(QCoreApplication::arguments()));
+        wizard.WMDropFiles(NamedPaths(argc, argv));
         RunsStopAtExit runsStop;
         QTimer::singleShot(0, &progressWindow, &TPrsFrm::FormShow);
         application.exec();

@@ -128,8 +128,8 @@ void TMainPage::BuildTextPage() {
     Label23->setBuddy(CnYear);
     Label24->setBuddy(CnHour);
     Label20->setBuddy(CnMinute);
-    connect(TextOptIfNoDate, &QComboBox::currentIndexChanged, this,
-            &TMainPage::TextOptIfNoDateChange);
+    // A list's change handler runs when the user picks an entry, the current one included.
+    connect(TextOptIfNoDate, &QComboBox::activated, this, &TMainPage::TextOptIfNoDateChange);
     connect(CnDay, &QSpinBox::textChanged, this, &TMainPage::CnDayChange);
 
     RadioButton1 = new QRadioButton(QStringLiteral("استفاده از متن آماده"), page);
@@ -160,8 +160,7 @@ void TMainPage::BuildTextPage() {
             RadioButton3Click();
         }
     });
-    connect(PreDefinedTextList, &QComboBox::currentIndexChanged, this,
-            &TMainPage::PreDefinedTextListChange);
+    connect(PreDefinedTextList, &QComboBox::activated, this, &TMainPage::PreDefinedTextListChange);
 
     SelectedObj =
         ChoiceList(page, {495, 231, 145, 21},

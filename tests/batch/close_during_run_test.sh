@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Closes the progress window in the middle of an overwrite run over 50 photos, ten times. Every
-# time the program must exit with 0, and leave every photo whole (its original bytes, or stamped
-# and decoding cleanly) and no temporary file.
+# Closes the progress window in the middle of an overwrite run over 50 photos, ten times, at a
+# random moment after the first photo. Every time the program must exit with 0, and leave every
+# photo whole (its original bytes, or stamped and decoding cleanly) and no temporary file; and
+# at least one close must have come in the middle of the run.
 set -euo pipefail
 harness="$1"
 photos="$2"
@@ -20,9 +21,10 @@ for i in $(seq 1 25); do
 done
 chmod u+w "$work/originals"/*.jpg
 
+middle=0
 for round in $(seq 1 "$rounds"); do
     rm -rf "$work/photos" && cp -r "$work/originals" "$work/photos"
-    delay=$(( RANDOM % 250 + 20 ))
+    delay=$(( RANDOM % 150 ))
     status=0
     "$harness" --overwrite --close-after "$delay" "$work/photos" >"$work/log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
@@ -43,5 +45,9 @@ for round in $(seq 1 "$rounds"); do
         fi
         stamped=$((stamped + 1))
     done
-    echo "round $round: closed after $delay ms, $stamped of 50 photos stamped, all whole"
+    echo "round $round: closed $delay ms after the first photo, $stamped of 50 stamped, all whole"
+    [ "$stamped" -gt 0 ] && [ "$stamped" -lt 50 ] && middle=$((middle + 1))
 done
+if [ "$middle" -eq 0 ]; then
+    echo "no close came in the middle of a run"; exit 1
+fi

@@ -86,7 +86,7 @@ TEST(PhotoWalk, JoinsAFolderEndingInASeparatorWithoutDoublingIt) {
     EXPECT_EQ(walked.Photos[0].string(), (folder / "a.jpg").string());
 }
 
-TEST(PhotoWalk, TakesAPhotoReachedTwiceOnceAndSkipsWhatIsNotAFile) {
+TEST(PhotoWalk, TakesAPhotoReachedTwiceByOnePathOnceAndSkipsWhatIsNotAFile) {
     testing::TempFolder folder;
     fs::create_directory(folder / "p");
     std::ofstream(folder / "p" / "a.jpg") << "x";
@@ -97,7 +97,8 @@ TEST(PhotoWalk, TakesAPhotoReachedTwiceOnceAndSkipsWhatIsNotAFile) {
 
     const auto walked = WalkAll({folder / "p", folder / "p" / "a.jpg", folder / "p" / "." / "a.jpg",
                                  folder / "link" / "a.jpg", folder / "hard.jpg"});
-    EXPECT_EQ(walked.Photos, std::vector<fs::path>{folder / "p" / "a.jpg"});
+    // The hard link is another name: overwriting one leaves the other as it was.
+    EXPECT_EQ(walked.Photos, (std::vector<fs::path>{folder / "p" / "a.jpg", folder / "hard.jpg"}));
     EXPECT_TRUE(walked.Problems.empty());
 }
 

@@ -8,7 +8,8 @@
 // The end screenshot shows the progress window alone, drawn by itself, as the wizard stands in
 // front of it then.
 //
-// It exits when the window is closed, or when the wizard is back after the run.
+// --close-after closes the window that long after the first photo is counted. It exits when the
+// window is closed, or when the wizard is back after the run.
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -94,10 +95,15 @@ int main(int argc, char* argv[]) {
     bool shotCount = false;
     bool shotFailures = false;
     bool ending = false;
+    bool closing = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         bool counted = false;
         const int count = window.HowMuch->text().toInt(&counted);
+        if (counted && count >= 1 && options.CloseAfter >= 0 && !closing) {
+            closing = true;
+            QTimer::singleShot(options.CloseAfter, &window, &QWidget::close);
+        }
         if (counted && count >= options.CancelAt && options.CancelAt >= 0) {
             window.Button1->click();
         }
@@ -125,9 +131,6 @@ int main(int argc, char* argv[]) {
         started = started || !wizard.isVisible();
     });
     watch.start(5);
-    if (options.CloseAfter >= 0) {
-        QTimer::singleShot(options.CloseAfter, &window, &QWidget::close);
-    }
 
     wizard.show();
     window.move(QGuiApplication::primaryScreen()->availableGeometry().center() -

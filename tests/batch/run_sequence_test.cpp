@@ -156,16 +156,19 @@ TEST_P(RunSequence, TheBarFollowsEachFolderAsItsFirstAndLaterPhotosDo) {
 }
 
 TEST_P(RunSequence, ACancelStartsNoNewPhotoAndThePhotosInHandAreWrittenWhole) {
-    const auto folder = FolderOf("many", 8);
+    constexpr int Photos = 40;  // more than the stamping threads may take ahead of the display
+    const auto folder = FolderOf("many", Photos);
     const auto display = RunOver({folder}, Total::CountedFirst, [this](const std::string& r) {
         if (r == "count 1") {
             cancel_ = 1;
         }
     });
-    // Every photo started before the cancel is finished, reported and written whole; no photo
-    // is started after it. One job notices it right before the second photo; with more, the
-    // other jobs may have taken photos before it came.
+    EXPECT_EQ(display->Requests.back(), "cancelled");
+    // Every photo started before the cancel is finished, reported and written whole; none is
+    // started after it. One job notices it right before the second photo; with more, photos
+    // already taken by the other jobs are finished.
     const auto reported = display->Only("photo");
+    EXPECT_LT(reported.size(), static_cast<size_t>(Photos));
     const auto written = ListFiles(Output());
     EXPECT_EQ(written.size(), reported.size());
     for (const auto& file : written) {
@@ -173,11 +176,16 @@ TEST_P(RunSequence, ACancelStartsNoNewPhotoAndThePhotosInHandAreWrittenWhole) {
         EXPECT_TRUE(DecodeJpeg(ReadBytes(Output() / file), DecodeExtent::FullImage, photo)) << file;
         EXPECT_TRUE(photo.Warnings.empty()) << file;
     }
-    EXPECT_EQ(display->Requests.back(), reported.size() < 8 ? "cancelled" : "completed");
     if (GetParam() == 1) {
         EXPECT_EQ(display->Only("count"), (Strings{"0", "1"}));
-        EXPECT_EQ(display->Requests.back(), "cancelled");
     }
+}
+
+TEST_P(RunSequence, ACancelBeforeTheFirstPhotoStampsNothing) {
+    cancel_ = 1;
+    const auto display = RunOver({FolderOf("photos", 3)}, Total::CountedFirst);
+    EXPECT_EQ(display->Requests, (Strings{"total 3", "count 0", "cancelled"}));
+    EXPECT_TRUE(ListFiles(Output()).empty());
 }
 
 TEST_P(RunSequence, ACancelAfterTheLastPhotoIsNotNoticedAndTheRunCompletes) {

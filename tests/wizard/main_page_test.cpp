@@ -82,6 +82,12 @@ void WhenModal(std::function<void(QWidget*)> action) {
     });
 }
 
+// The user picks an entry of a drop-down list.
+void Pick(QComboBox* list, int entry) {
+    list->setCurrentIndex(entry);
+    emit list->activated(entry);
+}
+
 void ClickPanel(QWidget* panel) {
     QTest::mouseClick(panel, Qt::LeftButton);
 }
@@ -405,11 +411,13 @@ TEST(TMainPage, TheTwoTextModesSwapTheTemplate) {
     page.RadioButton3->click();  // already selected: nothing changes
     EXPECT_EQ(page.Template.ItemCount, 1);
 
-    page.PreDefinedTextList->setCurrentIndex(4);  // month name and year
+    Pick(page.PreDefinedTextList, 0);  // picking the entry that is already chosen applies it too
+    EXPECT_EQ(page.Template.ItemCount, 7);
+    Pick(page.PreDefinedTextList, 4);  // month name and year
     EXPECT_EQ(page.Template.ItemCount, 2);
     EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("10 "));
 
-    page.PreDefinedTextList->setCurrentIndex(2);
+    Pick(page.PreDefinedTextList, 2);
     page.RadioButton1->setChecked(true);
     EXPECT_TRUE(page.SelectedObj->isHidden());
     EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
@@ -418,7 +426,7 @@ TEST(TMainPage, TheTwoTextModesSwapTheTemplate) {
 
 TEST(TMainPage, TheTypedDateShowsWithItsEntryAndADay31LeavesTheLastSixMonths) {
     TMainPage page(nullptr);
-    page.TextOptIfNoDate->setCurrentIndex(4);
+    Pick(page.TextOptIfNoDate, 4);
     for (QWidget* part : std::initializer_list<QWidget*>{
              page.CnDay, page.CnMonth, page.CnYear, page.CnHour, page.CnMinute, page.Label20,
              page.Label21, page.Label22, page.Label23, page.Label24}) {
@@ -440,9 +448,9 @@ TEST(TMainPage, TheTypedDateShowsWithItsEntryAndADay31LeavesTheLastSixMonths) {
     page.CnDay->setValue(31);
     EXPECT_EQ(page.CnDay->value(), 31);
 
-    page.TextOptIfNoDate->setCurrentIndex(0);
+    Pick(page.TextOptIfNoDate, 0);
     EXPECT_TRUE(page.CnDay->isHidden());
-    page.TextOptIfNoDate->setCurrentIndex(4);
+    Pick(page.TextOptIfNoDate, 4);
     EXPECT_EQ(page.CnDay->value(), 31);
 }
 
@@ -452,14 +460,14 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     page.FromTopMarg->setText(QStringLiteral("7"));
     page.FromLeftMarg->setText(QString());
     page.AutoSize->setChecked(false);
-    page.TextOptIfNoDate->setCurrentIndex(4);
+    Pick(page.TextOptIfNoDate, 4);
     page.CnYear->setValue(1400);
     page.CnMonth->setValue(2);
     page.CnDay->setValue(3);
     page.CnHour->setValue(4);
     page.CnMinute->findChild<QLineEdit*>()->setText(
         QStringLiteral("x"));  // not a number: the minimum
-    page.PreDefinedTextList->setCurrentIndex(3);
+    Pick(page.PreDefinedTextList, 3);
     page.ExactCalendar->setChecked(true);
     page.NearOrig->setChecked(true);
 
@@ -595,9 +603,11 @@ TEST_F(WizardFiles, DeleteTakesTheSelectedEntryOnlyAndClearTakesAll) {
     page_.WMDropFiles({Touch("a.jpg"), Touch("b.jpg"), Touch("c.jpg")});
     page_.Button3->click();  // nothing selected
     EXPECT_EQ(page_.ToMarkList->count(), 3);
-    page_.ToMarkList->item(1)->setSelected(true);
+    page_.ToMarkList->setCurrentRow(1);
     page_.Button3->click();
     EXPECT_EQ(Listed(), (QStringList{Shown(temp_ / "a.jpg"), Shown(temp_ / "c.jpg")}));
+    page_.Button3->click();  // the deleted entry was the selected one: nothing is now
+    EXPECT_EQ(page_.ToMarkList->count(), 2);
     QTest::mouseClick(page_.ClearList, Qt::LeftButton);
     EXPECT_EQ(page_.ToMarkList->count(), 0);
 }
