@@ -102,6 +102,17 @@ TEST(PhotoWalk, TakesAPhotoReachedTwiceByOnePathOnceAndSkipsWhatIsNotAFile) {
     EXPECT_TRUE(walked.Problems.empty());
 }
 
+TEST(PhotoWalk, APhotoReplacedByItsStampBeforeItIsListedAgainIsStillTheSamePhoto) {
+    testing::TempFolder folder;
+    std::ofstream(folder / "a.jpg") << "x";
+    PhotoWalk walk({folder / "a.jpg", folder / "a.jpg"});
+    ASSERT_TRUE(walk.Next().has_value());
+    // An overwrite puts a new file in its place, as the atomic write does.
+    std::ofstream(folder / "new") << "stamped";
+    fs::rename(folder / "new", folder / "a.jpg");
+    EXPECT_FALSE(walk.Next().has_value());
+}
+
 TEST(HasJpgExtension, MatchesDotJpgInAnyCaseOnly) {
     EXPECT_TRUE(HasJpgExtension("a.jpg"));
     EXPECT_TRUE(HasJpgExtension("A.JPG"));
