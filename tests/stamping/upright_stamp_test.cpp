@@ -1,0 +1,117 @@
+// Upright stamps on the eight EXIF orientations: the same picture stored turned and mirrored in
+// eight ways must, once shown as a viewer shows it, carry the stamp in the same place.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "stamping/jpeg_decoder.h"
+#include "stamping/process_photo.h"
+#include "support/test_support.h"
+
+namespace stampora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::SharedPhoto;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// A picture as a viewer shows it: the stored pixels turned and mirrored by the orientation.
+struct Shown {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgb;
+
+    const uint8_t* At(int x, int y) const { return &Rgb[static_cast<size_t>((y * Width + x) * 3)]; }
+};
+
+Shown AsShown(const std::vector<uint8_t>& file, int orientation) {
+    DecodedPhoto stored;
+    EXPECT_TRUE(DecodeJpeg(file, DecodeExtent::FullImage, stored));
+    const int w = stored.Width, h = stored.Height;
+    const bool turned = orientation >= 5;
+    Shown shown{turned ? h : w, turned ? w : h, {}};
+    shown.Rgb.resize(static_cast<size_t>(shown.Width * shown.Height * 3));
+    for (int y = 0; y < shown.Height; ++y) {
+        for (int x = 0; x < shown.Width; ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = w - 1 - x; break;
+                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+                case 4: sy = h - 1 - y; break;
+                case 5: sx = y, sy = x; break;
+                case 6: sx = y, sy = h - 1 - x; break;
+                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+                case 8: sx = w - 1 - y, sy = x; break;
+                default: break;
+            }
+            std::copy_n(stored.Row(sy) + sx * 3, 3, &shown.Rgb[static_cast<size_t>((y * shown.Width + x) * 3)]);
+        }
+    }
+    return shown;
+}
+
+// Left, top, right and bottom of the pixels the stamp changed, in the shown picture.
+std::array<int, 4> StampBox(const Shown& before, const Shown& after) {
+    std::array<int, 4> box = {1 << 30, 1 << 30, -1, -1};
+    for (int y = 0; y < before.Height; ++y) {
+        for (int x = 0; x < before.Width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(before.At(x, y)[c] - after.At(x, y)[c]) > 48) {
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+                }
+            }
+        }
+    }
+    return box;
+}
+
+TEST(UprightStamp, StandsInTheSamePlaceOfTheShownPictureForEveryOrientation) {
+    TempFolder folder;
+    for (const bool lossless : {false, true}) {
+        std::array<int, 4> reference{};
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE((lossless ? "lossless, orientation " : "orientation ") +
+                         std::to_string(orientation));
+            const auto name = "recurser/Landscape_" + std::to_string(orientation) + ".jpg";
+            const auto original = ReadBytes(SharedPhoto(name));
+            const auto source = folder / ("landscape-" + std::to_string(orientation) + ".jpg");
+            WriteBytes(source, original);
+            StampSettings settings;
+            settings.Where = Placement::NearOrig;
+            settings.Fallback = FallbackSource::TypedDate;
+            settings.Upright = true;
+            settings.Lossless = lossless;
+            settings.Edge = VerticalEdge::Top;
+            settings.FromTopMarg = "10";
+            settings.ColorRgb = 0x00FF00;
+            const auto outcome = ProcessPhoto(source, settings);
+            ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
+            const auto stamped = ReadBytes(fs::path(source.string() + ".Marked.jpg"));
+            const auto box = StampBox(AsShown(original, orientation), AsShown(stamped, orientation));
+            ASSERT_GE(box[2], box[0]) << "no stamp";
+            if (orientation == 1) {
+                reference = box;
+                // 1800 x 1200 shown: the line's box starts 10% from the top (120) and 5% from
+                // the left (90); its glyphs start within one character height (48) of that.
+                EXPECT_GE(box[1], 120);
+                EXPECT_LE(box[1], 120 + 48);
+                EXPECT_GE(box[0], 90);
+                EXPECT_LE(box[0], 90 + 48);
+                continue;
+            }
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(box[i], reference[i], 3) << "edge " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace stampora
