@@ -94,6 +94,9 @@ void TMainPage::BuildFilesPage() {
     RunAfterFinish->adjustSize();
     RunAfterFinish->move(432, 266);
     RunAfterFinish->setChecked(true);
+    Lossless = new QCheckBox(QStringLiteral("مهر زدن بدون افت کیفیت عکس"), page);
+    Lossless->adjustSize();
+    Lossless->move(410 - Lossless->width(), 266);
 
     Label26 = new FittedLabel(QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل "
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),

@@ -136,7 +136,9 @@ class TMainPage : public QDialog {
     QPushButton* Button2;
     FittedLabel* Label3;
     FittedLabel* Label4;
-    QCheckBox* ExactCalendar;  // beyond the original wizard: the 33-year calendar
+    // Beyond the original wizard: the 33-year calendar, and the stamp upright in turned photos.
+    QCheckBox* ExactCalendar;
+    QCheckBox* Upright;
 
     // The files page.
     QPushButton* Button4;
@@ -152,6 +154,7 @@ class TMainPage : public QDialog {
     FittedLabel* Label26;
     FittedLabel* Label28;
     FittedLabel* Label29;
+    QCheckBox* Lossless;  // beyond the original wizard: only the blocks under the stamp change
 
     // The wizard's own fields.
     StampTemplate Template;

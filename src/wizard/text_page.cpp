@@ -196,12 +196,15 @@ void TMainPage::BuildTextPage() {
     ExactCalendar = new QCheckBox(QStringLiteral("استفاده از تقویم دقیق (چرخه 33 ساله)"), page);
     ExactCalendar->adjustSize();
     ExactCalendar->move(640 - ExactCalendar->width(), 283);
+    Upright = new QCheckBox(QStringLiteral("مهر ایستاده در عکس‌های چرخیده"), page);
+    Upright->adjustSize();
+    Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
 
     QWidget* order[] = {LTopLeft,     LDownLeft,    RadioButton1, PreDefinedTextList,
                         RadioButton3, SelectedObj,  Button1,      TheTxt,
                         Button2,      FromTopMarg,  FromLeftMarg, TextOptIfNoDate,
                         CnDay,        CnMonth,      CnYear,       CnHour,
-                        CnMinute,     ExactCalendar};
+                        CnMinute,     ExactCalendar,   Upright};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

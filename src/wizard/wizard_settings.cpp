@@ -52,6 +52,8 @@ StampSettings TMainPage::ReadStampSettings() const {
                           SpinValue(CnHour), SpinValue(CnMinute), 0};
     settings.Calendar = ExactCalendar->isChecked() ? CalendarChoice::Exact : CalendarChoice::Rule;
 
+    settings.Upright = Upright->isChecked();
+    settings.Lossless = Lossless->isChecked();
     settings.Where = ChosenPlacement(*this);
     settings.OutputFolder = OutputFolder;
     return settings;

@@ -243,6 +243,8 @@ TEST(TMainPage, StartsWithTheDesignsValues) {
     EXPECT_TRUE(page.RadioButton1->isChecked());
     EXPECT_TRUE(page.SelectedObj->isHidden());
     EXPECT_FALSE(page.ExactCalendar->isChecked());
+    EXPECT_FALSE(page.Upright->isChecked());
+    EXPECT_FALSE(page.Lossless->isChecked());
     EXPECT_TRUE(page.InNewPath->isChecked());
     EXPECT_TRUE(page.RunAfterFinish->isChecked());
     EXPECT_EQ(page.ToMarkList->count(), 0);
@@ -469,6 +471,8 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
         QStringLiteral("x"));  // not a number: the minimum
     Pick(page.PreDefinedTextList, 3);
     page.ExactCalendar->setChecked(true);
+    page.Upright->setChecked(true);
+    page.Lossless->setChecked(true);
     page.NearOrig->setChecked(true);
 
     const StampSettings read = page.ReadStampSettings();
@@ -480,6 +484,8 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     EXPECT_EQ(read.TypedDate, (StampDateTime{1400, 2, 3, 4, 0, 0}));
     EXPECT_EQ(read.Template.ItemCount, 3);
     EXPECT_EQ(read.Calendar, CalendarChoice::Exact);
+    EXPECT_TRUE(read.Upright);
+    EXPECT_TRUE(read.Lossless);
     EXPECT_EQ(read.Where, Placement::NearOrig);
 }
 
