@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Speed of stamping a batch of real camera photos, against the floor (libjpeg-turbo on its own doing
-# the same decode and encode: in one process, and as its djpeg | cjpeg tools) and a peer
-# (ImageMagick drawing a text line on each).
+# Speed and peak memory of stamping a batch of real camera photos, by default and losslessly,
+# against the floors (libjpeg-turbo on its own, in one process: decoding and encoding the same
+# photos, and only reading and writing their coefficients; and its djpeg | cjpeg tools) and two
+# peers (ImageMagick, and Pillow with libraqm, each drawing a line of text on each photo).
+# Writes bench/RESULTS.md.
 # Usage: bench/run.sh [COPIES]   (each shared photo is copied COPIES times; default 4)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
@@ -9,20 +11,25 @@ source "$(dirname "$0")/../scripts/common.sh"
 copies="${1:-4}"
 runs=3
 photos_source="$(cd "$project_root/../shared/photos" && pwd)"
-install_packages imagemagick >&2
+install_packages imagemagick python3-pil libraqm0 time >&2
 build_project build/app Release -DSTAMPORA_TESTS=OFF
 cli="$project_root/build/app/src/cli/stampora-cli"
 floor="$project_root/build/app/bench/jpeg_floor"
+transcode="$project_root/build/app/bench/jpeg_transcode_floor"
+pillow="$project_root/bench/pillow_stamp.py"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in"
+mkdir -p "$work/in" "$work/probe" "$work/many"
 # Camera photos that decode cleanly to RGB (no CMYK), each copied several times.
-mkdir -p "$work/probe"
 for photo in "$photos_source"/drewnoakes/*.jpg "$photos_source"/ianare/HMD*.jpg "$photos_source"/recurser/Landscape_1.jpg; do
     djpeg "$photo" >/dev/null 2>&1 && "$floor" "$work/probe" "$photo" >/dev/null 2>&1 || continue
     base="$(basename "$photo" .jpg)"
     for i in $(seq 1 "$copies"); do cp "$photo" "$work/in/${base// /_}-$i.jpg"; done
+done
+# Ten times as many, for the memory of a longer run.
+for i in $(seq 1 10); do
+    for photo in "$work"/in/*.jpg; do cp "$photo" "$work/many/$i-$(basename "$photo")"; done
 done
 count=$(ls "$work/in" | wc -l)
 megapixels=$(for f in "$work"/in/*.jpg; do identify -format '%w %h\n' "$f" 2>/dev/null; done | awk '{s+=$1*$2} END {printf "%.0f", s/1e6}')
@@ -30,53 +37,89 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/xdg}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 font="$(fc-match -f '%{file}' 'Noto Naskh Arabic:bold')"
 
-floor_one() { djpeg -dct int "$1" | cjpeg -quality 90 > "$work/floor/$(basename "$1")"; }
+floor_one() { djpeg -dct int "$1" | cjpeg -quality 90 > "$work/out/$(basename "$1")"; }
 magick_one() {
     local size; size=$(identify -format '%w' "$1" 2>/dev/null)
     convert "$1" -font "$font" -pointsize $(( size * 2 / 100 * 96 / 72 )) -fill '#FF8000' \
         -gravity SouthWest -annotate +$(( size * 5 / 100 ))+0 '27 فروردین 1387    11 : 13' \
-        -quality 90 "$work/magick/$(basename "$1")"
+        -quality 90 "$work/out/$(basename "$1")"
 }
 export -f floor_one magick_one
-export work font floor
-
-# best_of SECONDS-VARIABLE COMMAND...: the fastest of $runs runs.
-best_of() {
-    local best=""
-    for _ in $(seq 1 "$runs"); do
-        rm -rf "$work/out" "$work/floor" "$work/magick"; mkdir -p "$work/out" "$work/floor" "$work/magick"
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || { echo "bench: this run failed: $*" >&2; exit 1; }
-        end=$(date +%s.%N)
-        best=$(echo "$start $end ${best:-1e9}" | awk '{d=$2-$1; print (d<$3)?d:$3}')
-    done
-    echo "$best"
-}
+export work font floor transcode pillow
 
 jobs=$(nproc)
-stampora_1=$(best_of "$cli" --jobs 1 --output "$work/out" "$work/in")
-stampora_n=$(best_of "$cli" --jobs "$jobs" --output "$work/out" "$work/in")
 chunk=$(( (count + jobs - 1) / jobs ))
-floor_1=$(best_of bash -c '"$floor" "$work/floor" "$0"/*.jpg' "$work/in")
-floor_n=$(best_of bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/floor"' "$work/in" "$jobs" "$chunk")
-tools_1=$(best_of bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$work/in")
-magick_1=$(MAGICK_THREAD_LIMIT=1 best_of bash -c 'for f in "$0"/*.jpg; do magick_one "$f"; done' "$work/in")
-magick_n=$(best_of bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -I{} bash -c "magick_one \"{}\"" ' "$work/in" "$jobs")
+rows=()
 
-echo "Stamping $count photos ($megapixels megapixels), best of $runs runs, $jobs processors:"
-awk -v n="$count" -v mp="$megapixels" -v j="$jobs" \
-    -v s1="$stampora_1" -v sn="$stampora_n" -v f1="$floor_1" -v fn="$floor_n" -v t1="$tools_1" \
-    -v m1="$magick_1" -v mn="$magick_n" 'BEGIN {
-    printf "%-44s %8s %10s %12s %12s\n", "", "seconds", "photos/s", "vs floor", "vs magick"
-    row("stampora-cli, one job", s1, f1, m1)
-    row("stampora-cli, " j " jobs", sn, fn, mn)
-    row("floor: libjpeg-turbo decode + encode", f1, f1, m1)
-    row("floor, " j " processes", fn, fn, mn)
-    row("floor tools: djpeg -dct int | cjpeg -q 90", t1, f1, m1)
-    row("peer: ImageMagick convert -annotate", m1, f1, m1)
-    row("peer, " j " at once", mn, fn, mn)
-  }
-  function row(name, t, floor, magick) {
-    printf "%-44s %8.2f %10.1f %11.2fx %11.2fx\n", name, t, n / t, t / floor, t / magick
-  }'
+# measure NAME COMMAND...: the fastest of $runs runs, and the peak memory of its largest process.
+measure() {
+    local name="$1"; shift
+    local best="" peak=0
+    for _ in $(seq 1 "$runs"); do
+        rm -rf "$work/out"; mkdir -p "$work/out"
+        local start end kilobytes
+        start=$(date +%s.%N)
+        /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || { echo "bench: this run failed: $*" >&2; exit 1; }
+        end=$(date +%s.%N)
+        kilobytes=$(tail -1 "$work/peak")
+        best=$(echo "$start $end ${best:-1e9}" | awk '{d=$2-$1; print (d<$3)?d:$3}')
+        [ "$kilobytes" -gt "$peak" ] && peak=$kilobytes
+    done
+    rows+=("$name|$best|$peak|$*")
+}
+
+in="$work/in"
+measure "stampora-cli, one job" "$cli" --jobs 1 --output "$work/out" "$in"
+measure "stampora-cli, $jobs jobs" "$cli" --jobs "$jobs" --output "$work/out" "$in"
+measure "stampora-cli --lossless, one job" "$cli" --lossless --jobs 1 --output "$work/out" "$in"
+measure "stampora-cli --lossless, $jobs jobs" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$in"
+measure "floor: libjpeg-turbo decode + encode" bash -c '"$floor" "$work/out" "$0"/*.jpg' "$in"
+measure "floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/out"' "$in" "$jobs" "$chunk"
+measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$in"
+measure "entropy floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$in" "$jobs" "$chunk"
+measure "floor tools: djpeg -dct int | cjpeg -q 90" bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$in"
+measure "peer: ImageMagick convert -annotate" env MAGICK_THREAD_LIMIT=1 bash -c 'for f in "$0"/*.jpg; do magick_one "$f"; done' "$in"
+measure "peer: ImageMagick, $jobs at once" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -I{} bash -c "magick_one \"{}\""' "$in" "$jobs"
+measure "peer: Pillow + libraqm" /usr/bin/python3 "$pillow" "$font" "$work/out" "$in"/*.jpg
+measure "peer: Pillow, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" /usr/bin/python3 "$pillow" "$font" "$work/out"' "$in" "$jobs" "$chunk"
+count_many=$(ls "$work/many" | wc -l)
+measure "stampora-cli, $jobs jobs, $count_many photos" "$cli" --jobs "$jobs" --output "$work/out" "$work/many"
+measure "stampora-cli --lossless, $jobs jobs, $count_many photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$work/many"
+
+# The table: seconds and photos a second, ratios to the floors and peers of the same row kind.
+seconds_of() { for row in "${rows[@]}"; do [ "${row%%|*}" = "$1" ] && { echo "$row" | cut -d'|' -f2; return; }; done; }
+f1=$(seconds_of "floor: libjpeg-turbo decode + encode"); fn=$(seconds_of "floor, $jobs processes")
+e1=$(seconds_of "entropy floor: coefficients read + written"); en=$(seconds_of "entropy floor, $jobs processes")
+m1=$(seconds_of "peer: ImageMagick convert -annotate"); mn=$(seconds_of "peer: ImageMagick, $jobs at once")
+p1=$(seconds_of "peer: Pillow + libraqm"); pn=$(seconds_of "peer: Pillow, $jobs processes")
+cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
+{
+    echo "# Benchmark results"
+    echo
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $cpu, $jobs processors. $count photos ($megapixels megapixels),"
+    echo "best of $runs runs; peak memory is that of the largest process of a run (\`/usr/bin/time\`)."
+    echo "Ratios compare with the row kind that matches the jobs: one job with one process, $jobs jobs"
+    echo "with $jobs processes. Made by \`bench/run.sh $copies\`."
+    echo
+    echo "| | seconds | photos/s | peak MB | vs floor | vs entropy floor | vs ImageMagick | vs Pillow |"
+    echo "|---|---|---|---|---|---|---|---|"
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name seconds kilobytes _ <<< "$row"
+        n=$count; f=$f1; e=$e1; m=$m1; p=$p1
+        case "$name" in *"$jobs jobs"*|*"$jobs processes"*|*"$jobs at once"*) f=$fn; e=$en; m=$mn; p=$pn ;; esac
+        case "$name" in *"$count_many photos"*) n=$count_many; f=""; e=""; m=""; p="" ;; esac
+        awk -v name="$name" -v t="$seconds" -v kb="$kilobytes" -v n="$n" -v f="$f" -v e="$e" -v m="$m" -v p="$p" 'BEGIN {
+            printf "| %s | %.2f | %.1f | %.0f | %s | %s | %s | %s |\n", name, t, n / t, kb / 1024,
+                (f == "" ? "" : sprintf("%.2f×", t / f)), (e == "" ? "" : sprintf("%.2f×", t / e)),
+                (m == "" ? "" : sprintf("%.2f×", t / m)), (p == "" ? "" : sprintf("%.2f×", t / p))
+        }'
+    done
+    echo
+    echo "Commands (\$in is the folder of photos, \$out the output folder):"
+    echo
+    for row in "${rows[@]}"; do
+        IFS='|' read -r name _ _ command <<< "$row"
+        echo "- $name: \`${command//$work/\$work}\`"
+    done
+} > "$project_root/bench/RESULTS.md"
+cat "$project_root/bench/RESULTS.md"

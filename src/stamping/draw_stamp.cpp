@@ -96,10 +96,13 @@ PixelRect StampArea(const std::u16string& text, const StampPlacement& placement,
     }
     const QFont font = SizedFont(style, placement.Layout);
     const QString line = QString::fromStdU16String(text);
-    // Glyphs may reach past their box (italics, accents): a margin of one line height.
-    const qreal margin = QFontMetricsF(font).height();
-    const QRectF shown =
-        LineBox(line, placement.Layout, font).adjusted(-margin, -margin, margin, margin);
+    // The line's advance and height, and a margin of half a line for what reaches past them:
+    // italics, marks above the letters, antialiasing.
+    const QFontMetricsF metrics(font);
+    const qreal margin = metrics.height() / 2;
+    const QRectF shown(placement.Layout.X - margin, placement.Layout.Y - margin,
+                       metrics.horizontalAdvance(line, LineOption()) + 2 * margin,
+                       metrics.height() + 2 * margin);
     const QRectF stored =
         ShownToStored(placement.Orientation, placement.StoredWidth, placement.StoredHeight)
             .mapRect(shown);
