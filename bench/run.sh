@@ -65,7 +65,7 @@ measure() {
         best=$(echo "$start $end ${best:-1e9}" | awk '{d=$2-$1; print (d<$3)?d:$3}')
         [ "$kilobytes" -gt "$peak" ] && peak=$kilobytes
     done
-    rows+=("$name|$best|$peak|$*")
+    rows+=("$name"$'\t'"$best"$'\t'"$peak")
 }
 
 in="$work/in"
@@ -77,17 +77,17 @@ measure "floor: libjpeg-turbo decode + encode" bash -c '"$floor" "$work/out" "$0
 measure "floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/out"' "$in" "$jobs" "$chunk"
 measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$in"
 measure "entropy floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$in" "$jobs" "$chunk"
-measure "floor tools: djpeg -dct int | cjpeg -q 90" bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$in"
+measure "floor tools: djpeg -dct int, cjpeg -q 90" bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$in"
 measure "peer: ImageMagick convert -annotate" env MAGICK_THREAD_LIMIT=1 bash -c 'for f in "$0"/*.jpg; do magick_one "$f"; done' "$in"
 measure "peer: ImageMagick, $jobs at once" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -I{} bash -c "magick_one \"{}\""' "$in" "$jobs"
-measure "peer: Pillow + libraqm" /usr/bin/python3 "$pillow" "$font" "$work/out" "$in"/*.jpg
+measure "peer: Pillow + libraqm" bash -c '/usr/bin/python3 "$pillow" "$font" "$work/out" "$0"/*.jpg' "$in"
 measure "peer: Pillow, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" /usr/bin/python3 "$pillow" "$font" "$work/out"' "$in" "$jobs" "$chunk"
 count_many=$(ls "$work/many" | wc -l)
 measure "stampora-cli, $jobs jobs, $count_many photos" "$cli" --jobs "$jobs" --output "$work/out" "$work/many"
 measure "stampora-cli --lossless, $jobs jobs, $count_many photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$work/many"
 
 # The table: seconds and photos a second, ratios to the floors and peers of the same row kind.
-seconds_of() { for row in "${rows[@]}"; do [ "${row%%|*}" = "$1" ] && { echo "$row" | cut -d'|' -f2; return; }; done; }
+seconds_of() { for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$1" ] && { echo "$row" | cut -f2; return; }; done; }
 f1=$(seconds_of "floor: libjpeg-turbo decode + encode"); fn=$(seconds_of "floor, $jobs processes")
 e1=$(seconds_of "entropy floor: coefficients read + written"); en=$(seconds_of "entropy floor, $jobs processes")
 m1=$(seconds_of "peer: ImageMagick convert -annotate"); mn=$(seconds_of "peer: ImageMagick, $jobs at once")
@@ -104,7 +104,7 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "| | seconds | photos/s | peak MB | vs floor | vs entropy floor | vs ImageMagick | vs Pillow |"
     echo "|---|---|---|---|---|---|---|---|"
     for row in "${rows[@]}"; do
-        IFS='|' read -r name seconds kilobytes _ <<< "$row"
+        IFS=$'\t' read -r name seconds kilobytes <<< "$row"
         n=$count; f=$f1; e=$e1; m=$m1; p=$p1
         case "$name" in *"$jobs jobs"*|*"$jobs processes"*|*"$jobs at once"*) f=$fn; e=$en; m=$mn; p=$pn ;; esac
         case "$name" in *"$count_many photos"*) n=$count_many; f=""; e=""; m=""; p="" ;; esac
@@ -115,11 +115,18 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
         }'
     done
     echo
-    echo "Commands (\$in is the folder of photos, \$out the output folder):"
+    echo "What each row runs (\$in is the folder of photos, \$out the output folder, N the jobs):"
     echo
-    for row in "${rows[@]}"; do
-        IFS='|' read -r name _ _ command <<< "$row"
-        echo "- $name: \`${command//$work/\$work}\`"
-    done
+    echo "- stampora-cli: \`stampora-cli [--lossless] --jobs N --output \$out \$in\`"
+    echo "- floor: \`bench/jpeg_floor \$out \$in/*.jpg\` (libjpeg-turbo decoding each photo to RGB, ISLOW,"
+    echo "  and encoding it at quality 90, in one process), N processes over N parts of the list"
+    echo "- entropy floor: \`bench/jpeg_transcode_floor \$out \$in/*.jpg\` (jpeg_read_coefficients and"
+    echo "  jpeg_write_coefficients alone, in one process)"
+    echo "- floor tools: \`djpeg -dct int PHOTO | cjpeg -quality 90\` for each photo"
+    echo "- ImageMagick: \`convert PHOTO -font NotoNaskhArabic-Bold.ttf -pointsize P -fill '#FF8000'"
+    echo "  -gravity SouthWest -annotate +X+0 TEXT -quality 90 OUT\` for each photo (MAGICK_THREAD_LIMIT=1"
+    echo "  for one at a time)"
+    echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
+    echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
 } > "$project_root/bench/RESULTS.md"
 cat "$project_root/bench/RESULTS.md"

@@ -7,7 +7,6 @@
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"
-#include "stamping/memory_reuse.h"
 #include "stamping/text_rendering.h"
 
 namespace {
@@ -24,7 +23,6 @@ void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message
 int main(int argc, char* argv[]) {
     qInstallMessageHandler(PrintQtMessage);
     const auto textRendering = stampora::StartTextRendering(argc, argv);
-    stampora::KeepFreedMemoryForReuse();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
     const stampora::Result<> ready =

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stamping/jpeg_errors.h"
+#include "stamping/jpeg_reused_arrays.h"
 #include "stamping/jpeg_vector_destination.h"
 
 namespace stampora {
@@ -104,6 +105,7 @@ struct JpegCoefficients::State {
     JpegErrorHandler Errors;
     jpeg_decompress_struct Info{};
     bool Created = false;
+    bool ReusedArrays = false;
     jvirt_barray_ptr* Arrays = nullptr;
     JpegLayout Layout;
     std::vector<JpegSegment> Segments;
@@ -112,13 +114,18 @@ struct JpegCoefficients::State {
 JpegCoefficients::JpegCoefficients() : state_(std::make_unique<State>()) {}
 JpegCoefficients::~JpegCoefficients() = default;
 
-Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const uint8_t> file) {
+Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const uint8_t> file,
+                                                                 Arrays arrays) {
     std::unique_ptr<JpegCoefficients> coefficients(new JpegCoefficients());
     State& state = *coefficients->state_;
     InstallJpegErrorHandler(state.Info, state.Errors);
     try {
         jpeg_create_decompress(&state.Info);
         state.Created = true;
+        if (arrays == Arrays::Reused) {
+            UseReusedArrays(state.Info);
+            state.ReusedArrays = true;
+        }
         jpeg_mem_src(&state.Info, file.data(), static_cast<unsigned long>(file.size()));
         KeepAllSegments(state.Info);
         jpeg_read_header(&state.Info, TRUE);
@@ -198,6 +205,9 @@ Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
         jpeg_create_compress(&info);
         std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
         WriteIntoVector(info, destination, output);
+        if (state_->ReusedArrays) {
+            ReadReusedArrays(info);
+        }
         CodeLike(state_->Info, info, Extent::Picture);
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = FALSE;

@@ -52,8 +52,13 @@ struct BlockRegion {
 // can be served this way is read: 8-bit Huffman-coded grey, YCbCr or RGB.
 class JpegCoefficients {
   public:
+    // Where the coefficient arrays live: a whole photo's in memory its thread reuses for the
+    // next photo; a small region's in memory of its own.
+    enum class Arrays { Reused, Own };
+
     // The reason a file cannot be served, as a failure of kind Unserved, or one of reading it.
-    static Result<std::unique_ptr<JpegCoefficients>> Read(std::span<const uint8_t> file);
+    static Result<std::unique_ptr<JpegCoefficients>> Read(std::span<const uint8_t> file,
+                                                          Arrays arrays = Arrays::Reused);
     ~JpegCoefficients();
     JpegCoefficients(const JpegCoefficients&) = delete;
     JpegCoefficients& operator=(const JpegCoefficients&) = delete;

@@ -146,7 +146,7 @@ Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, Stamp
     if (auto written = photo.EncodeLikeThis(pixels, encoded); !written) {
         return written;
     }
-    auto stamped = JpegCoefficients::Read(encoded);
+    auto stamped = JpegCoefficients::Read(encoded, JpegCoefficients::Arrays::Own);
     if (!stamped) {
         return stamped.Failure();
     }
@@ -187,7 +187,8 @@ Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& outpu
     }
     const StampRecord& record = **found;
     if (record.McuColumns > 0 && record.McuRows > 0) {
-        auto original = JpegCoefficients::Read(record.OriginalBlocks);
+        auto original =
+            JpegCoefficients::Read(record.OriginalBlocks, JpegCoefficients::Arrays::Own);
         if (!original || !(*original)->Warnings().empty()) {
             return Damaged("its blocks cannot be read whole");
         }

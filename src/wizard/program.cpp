@@ -8,7 +8,6 @@
 
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
-#include "stamping/memory_reuse.h"
 #include "stamping/output_target.h"
 #include "wizard/main_page.h"
 
@@ -58,7 +57,6 @@ std::vector<std::filesystem::path> NamedPaths(int argc, char* argv[]) {
 
 int RunProgram(int argc, char* argv[]) {
     StamporaApplication application(argc, argv);
-    KeepFreedMemoryForReuse();
     // The program ends when one of its two windows is closed, never because none is visible.
     application.setQuitOnLastWindowClosed(false);
     // The interface is Persian: every caption reads right to left unless a control says not.

@@ -1,0 +1,203 @@
+#include "stamping/jpeg_reused_arrays.h"
+
+#include <jerror.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace stampora {
+
+namespace {
+
+constexpr size_t HugePage = size_t{2} << 20;
+constexpr size_t BlocksKept = 4;  // a photo's three arrays, and one of a small region
+
+// A block of memory mapped for the thread, in whole huge pages.
+class Block {
+  public:
+    explicit Block(size_t size) : size_((size + HugePage - 1) / HugePage * HugePage) {
+        void* memory =
+            mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        madvise(memory, size_, MADV_HUGEPAGE);
+        data_ = static_cast<uint8_t*>(memory);
+    }
+    ~Block() { munmap(data_, size_); }
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+
+  private:
+    size_t size_;
+    uint8_t* data_ = nullptr;
+};
+
+// The blocks a thread keeps between photos.
+class BlockStore {
+  public:
+    std::unique_ptr<Block> Take(size_t size) {
+        auto fits = std::find_if(free_.begin(), free_.end(),
+                                 [size](const auto& block) { return block->Size() >= size; });
+        if (fits != free_.end()) {
+            auto block = std::move(*fits);
+            free_.erase(fits);
+            return block;
+        }
+        if (!free_.empty()) {
+            free_.pop_back();  // the largest, too small: a larger one takes its place
+        }
+        return std::make_unique<Block>(size);
+    }
+
+    void Give(std::unique_ptr<Block> block) {
+        free_.push_back(std::move(block));
+        std::sort(free_.begin(), free_.end(),
+                  [](const auto& a, const auto& b) { return a->Size() < b->Size(); });
+        if (free_.size() > BlocksKept) {
+            free_.erase(free_.begin());
+        }
+    }
+
+  private:
+    std::vector<std::unique_ptr<Block>> free_;  // smallest first
+};
+
+BlockStore& ThreadStore() {
+    thread_local BlockStore store;
+    return store;
+}
+
+// What a jvirt_barray_ptr made here points to.
+struct ReusedArray {
+    JDIMENSION BlocksPerRow = 0;
+    JDIMENSION Rows = 0;
+    bool PreZero = false;
+    std::unique_ptr<Block> Memory;
+    std::vector<JBLOCKROW> RowPointers;
+};
+
+jvirt_barray_ptr Handle(ReusedArray* array) {
+    return reinterpret_cast<jvirt_barray_ptr>(array);
+}
+
+ReusedArray& ArrayOf(jvirt_barray_ptr handle) {
+    return *reinterpret_cast<ReusedArray*>(handle);
+}
+
+// The arrays of one decompressor, and the library's own methods they stand in front of.
+struct ObjectArrays {
+    j_common_ptr Object = nullptr;
+    jpeg_memory_mgr Library{};
+    std::vector<std::unique_ptr<ReusedArray>> Arrays;
+};
+
+std::vector<std::unique_ptr<ObjectArrays>>& Objects() {
+    thread_local std::vector<std::unique_ptr<ObjectArrays>> objects;
+    return objects;
+}
+
+ObjectArrays& ArraysOf(j_common_ptr object) {
+    auto& objects = Objects();
+    return **std::find_if(objects.begin(), objects.end(),
+                          [object](const auto& entry) { return entry->Object == object; });
+}
+
+[[noreturn]] void Fail(j_common_ptr object) {
+    object->err->msg_code = JERR_BAD_VIRTUAL_ACCESS;
+    (*object->err->error_exit)(object);
+    throw std::logic_error("libjpeg's error handler returned");
+}
+
+jvirt_barray_ptr RequestArray(j_common_ptr object, int, boolean preZero, JDIMENSION blocksPerRow,
+                              JDIMENSION rows, JDIMENSION) {
+    auto array = std::make_unique<ReusedArray>();
+    array->BlocksPerRow = blocksPerRow;
+    array->Rows = rows;
+    array->PreZero = preZero != FALSE;
+    ArraysOf(object).Arrays.push_back(std::move(array));
+    return Handle(ArraysOf(object).Arrays.back().get());
+}
+
+void RealizeArrays(j_common_ptr object) {
+    ObjectArrays& arrays = ArraysOf(object);
+    for (const auto& array : arrays.Arrays) {
+        if (array->Memory) {
+            continue;
+        }
+        const size_t rowBytes = size_t{array->BlocksPerRow} * sizeof(JBLOCK);
+        array->Memory = ThreadStore().Take(std::max<size_t>(rowBytes * array->Rows, 1));
+        if (array->PreZero) {
+            std::memset(array->Memory->Data(), 0, rowBytes * array->Rows);
+        }
+        array->RowPointers.resize(array->Rows);
+        for (JDIMENSION row = 0; row < array->Rows; ++row) {
+            array->RowPointers[row] =
+                reinterpret_cast<JBLOCKROW>(array->Memory->Data() + rowBytes * row);
+        }
+    }
+    arrays.Library.realize_virt_arrays(object);
+}
+
+JBLOCKARRAY AccessArray(j_common_ptr object, jvirt_barray_ptr handle, JDIMENSION firstRow,
+                        JDIMENSION rows, boolean) {
+    ReusedArray& array = ArrayOf(handle);
+    if (!array.Memory || firstRow > array.Rows || rows > array.Rows - firstRow) {
+        Fail(object);
+    }
+    return array.RowPointers.data() + firstRow;
+}
+
+void ReleaseArrays(ObjectArrays& arrays) {
+    for (auto& array : arrays.Arrays) {
+        if (array->Memory) {
+            ThreadStore().Give(std::move(array->Memory));
+        }
+    }
+    arrays.Arrays.clear();
+}
+
+void FreePool(j_common_ptr object, int pool) {
+    ObjectArrays& arrays = ArraysOf(object);
+    if (pool == JPOOL_IMAGE) {
+        ReleaseArrays(arrays);
+    }
+    arrays.Library.free_pool(object, pool);
+}
+
+void SelfDestruct(j_common_ptr object) {
+    auto& objects = Objects();
+    const auto entry = std::find_if(objects.begin(), objects.end(),
+                                    [object](const auto& e) { return e->Object == object; });
+    std::unique_ptr<ObjectArrays> arrays = std::move(*entry);
+    objects.erase(entry);
+    ReleaseArrays(*arrays);
+    arrays->Library.self_destruct(object);
+}
+
+}  // namespace
+
+void UseReusedArrays(jpeg_decompress_struct& info) {
+    auto arrays = std::make_unique<ObjectArrays>();
+    arrays->Object = reinterpret_cast<j_common_ptr>(&info);
+    arrays->Library = *info.mem;
+    info.mem->request_virt_barray = RequestArray;
+    info.mem->realize_virt_arrays = RealizeArrays;
+    info.mem->access_virt_barray = AccessArray;
+    info.mem->free_pool = FreePool;
+    info.mem->self_destruct = SelfDestruct;
+    Objects().push_back(std::move(arrays));
+}
+
+void ReadReusedArrays(jpeg_compress_struct& info) {
+    info.mem->access_virt_barray = AccessArray;
+}
+
+}  // namespace stampora

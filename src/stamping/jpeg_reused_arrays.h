@@ -1,0 +1,21 @@
+#pragma once
+
+#include "stamping/jpeg_errors.h"
+
+namespace stampora {
+
+// Coefficient arrays in memory that each thread keeps from photo to photo. libjpeg would take a
+// whole photo's arrays from fresh memory and give them back after it: tens of milliseconds of
+// page faults a photo, and, kept by the allocator instead, a heap that splinters and grows with
+// the number of photos. These arrays come from a few large blocks per thread that the next photo
+// reuses, so a thread holds about one photo's coefficients, however long the run.
+//
+// Installed through libjpeg's own memory-manager methods, right after jpeg_create_decompress,
+// on the object whose arrays are to be reused; the arrays go back to the thread's store when the
+// object's image pool is freed or the object destroyed.
+void UseReusedArrays(jpeg_decompress_struct& info);
+
+// A compressor that is handed such arrays (jpeg_write_coefficients) reads them through this.
+void ReadReusedArrays(jpeg_compress_struct& info);
+
+}  // namespace stampora
