@@ -96,10 +96,10 @@ PixelRect StampArea(const std::u16string& text, const StampPlacement& placement,
     }
     const QFont font = SizedFont(style, placement.Layout);
     const QString line = QString::fromStdU16String(text);
-    // The line's advance and height, and a margin of half a line for what reaches past them:
+    // The line's advance and height, and a margin of a quarter line for what reaches past them:
     // italics, marks above the letters, antialiasing.
     const QFontMetricsF metrics(font);
-    const qreal margin = metrics.height() / 2;
+    const qreal margin = metrics.height() / 4;
     const QRectF shown(placement.Layout.X - margin, placement.Layout.Y - margin,
                        metrics.horizontalAdvance(line, LineOption()) + 2 * margin,
                        metrics.height() + 2 * margin);
