@@ -44,6 +44,17 @@ const char* UnservedReason(const jpeg_decompress_struct& info) {
     return nullptr;
 }
 
+// No more pixels than a decode may hold, and no more memory for the coefficients than a decode
+// takes for its pixels.
+bool TooLargeToHold(const jpeg_decompress_struct& info) {
+    uint64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        bytes += uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks *
+                 sizeof(JBLOCK);
+    }
+    return uint64_t{info.image_width} * info.image_height > MaxPixels || bytes > 3 * MaxPixels;
+}
+
 JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
     JpegLayout layout;
     layout.Width = static_cast<int>(info.image_width);
@@ -129,6 +140,11 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
         jpeg_mem_src(&state.Info, file.data(), static_cast<unsigned long>(file.size()));
         KeepAllSegments(state.Info);
         jpeg_read_header(&state.Info, TRUE);
+        if (TooLargeToHold(state.Info)) {
+            return Error{.Kind = ErrorKind::TooManyPixels,
+                         .Width = state.Info.image_width,
+                         .Height = state.Info.image_height};
+        }
         if (const char* reason = UnservedReason(state.Info)) {
             return Unserved(reason);
         }

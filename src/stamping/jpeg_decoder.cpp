@@ -11,8 +11,6 @@ namespace stampora {
 namespace {
 
 constexpr int CommentMarker = JPEG_COM;
-// Far above any camera's photo; a damaged header can claim 65535 x 65535.
-constexpr uint64_t MaxPixels = uint64_t{1} << 29;
 
 void KeepAllSegments(jpeg_decompress_struct& info) {
     for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {

@@ -4,6 +4,7 @@
 
 #include <jpeglib.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class JpegError : public std::runtime_error {
 };
 
 jpeg_error_mgr* PrepareJpegErrorManager(JpegErrorHandler& handler);
+
+// Far above any camera's photo; a damaged header can claim 65535 x 65535.
+inline constexpr uint64_t MaxPixels = uint64_t{1} << 29;
 
 struct CompressDeleter {
     void operator()(jpeg_compress_struct* info) const { jpeg_destroy_compress(info); }

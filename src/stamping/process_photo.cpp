@@ -89,6 +89,7 @@ struct PhotoStamper::State {
           Font(PrepareStampFont(Settings)) {}
 
     Result<> Load(PhotoOutcome& outcome);
+    Result<> Examine(PhotoOutcome& outcome, const FileTimes& fileTimes);
     Result<> ClearOldStamp();
     Result<> Stamp(PhotoOutcome& outcome);
     Result<> StampLosslessly(PhotoOutcome& outcome, const StampPlacement& placement);
@@ -117,6 +118,14 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     if (auto read = ReadWholeFile(outcome.Source, File); !read) {
         return read;
     }
+    if (auto examined = Examine(outcome, fileTimes); !examined) {
+        return examined;
+    }
+    return CheckTarget(outcome);
+}
+
+// The photo's header, from the bytes read: its segments, an old stamp, the date and the text.
+Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fileTimes) {
     if (auto decoded = DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo); !decoded) {
         return decoded;
     }
@@ -128,7 +137,7 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     HeaderWarnings = Photo.Warnings.size();
     outcome.Date = ResolveCaptureDate(Exif, fileTimes, Settings);
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
-    return CheckTarget(outcome);
+    return {};
 }
 
 Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
@@ -240,6 +249,29 @@ PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
     return RunSteps(source, [this](PhotoOutcome& outcome) { return state_->Load(outcome); });
+}
+
+Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
+                                     std::vector<uint8_t>& stamped) {
+    try {
+        PhotoOutcome outcome;
+        state_->File.assign(photo.begin(), photo.end());
+        if (!state_->Geometry) {
+            return state_->Geometry.Failure();
+        }
+        if (auto examined = state_->Examine(outcome, FileTimes{}); !examined) {
+            return examined;
+        }
+        if (auto done = state_->Stamp(outcome); !done) {
+            return done;
+        }
+        stamped = state_->Encoded;
+        return {};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    } catch (const std::exception& error) {
+        return Error{.Kind = ErrorKind::Unexpected, .Detail = error.what()};
+    }
 }
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class PhotoStamper {
 
     // Takes a lossless stamp off and writes the photo as it was in the chosen place.
     PhotoOutcome UnstampPhoto(const std::filesystem::path& source);
+
+    // The one-photo path from bytes in memory to a stamped JPEG in memory, touching no file: for
+    // fuzzing. A photo without an EXIF date takes the fallback, with no file times to read.
+    Result<> StampInMemory(std::span<const uint8_t> photo, std::vector<uint8_t>& stamped);
 
   private:
     struct State;
