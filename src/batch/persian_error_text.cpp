@@ -26,6 +26,8 @@ QString PersianWords(const Error& error) {
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
+        case ErrorKind::BrokenLink:
+            return QStringLiteral("این میان‌بر به چیزی اشاره می‌کند که وجود ندارد: ") + path;
         case ErrorKind::CannotListFolder:
             return WithDetail(
                 QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد",

@@ -40,6 +40,11 @@ Result<std::vector<fs::path>> ListMatches(const fs::path& folder) {
     return matches;
 }
 
+bool IsLink(const fs::path& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 }  // namespace
 
 PhotoWalk::PhotoWalk(std::vector<fs::path> items) : items_(std::move(items)) {}
@@ -56,7 +61,15 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
         const size_t index = nextMatch_++;
         const fs::path& entry = matches_[index];
         struct stat info {};
-        if (stat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !FirstVisit(entry)) {
+        if (stat(entry.c_str(), &info) != 0) {
+            // A photo that left the folder since it was listed is simply not there; a link to
+            // nothing is, and looks like a photo.
+            if (IsLink(entry)) {
+                return WalkStep{.Problem = Error{.Kind = ErrorKind::BrokenLink, .Path = entry.string()}};
+            }
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || !FirstVisit(entry)) {
             continue;
         }
         return WalkStep{entry, index == 0 ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder};
@@ -68,7 +81,8 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
 std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
     struct stat info {};
     if (stat(item.c_str(), &info) != 0) {
-        return WalkStep{.Problem = Error{.Kind = ErrorKind::NotFound, .Path = item.string()}};
+        const auto kind = IsLink(item) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
+        return WalkStep{.Problem = Error{.Kind = kind, .Path = item.string()}};
     }
     if (!S_ISDIR(info.st_mode)) {
         if (!FirstVisit(item)) {

@@ -7,6 +7,7 @@ std::string EnglishText(const Error& error) {
     const std::string& detail = error.Detail;
     switch (error.Kind) {
         case ErrorKind::NotFound: return path + ": no such file or folder";
+        case ErrorKind::BrokenLink: return path + ": a link to something that is not there";
         case ErrorKind::CannotListFolder: return path + ": cannot list the folder: " + detail;
         case ErrorKind::CannotRead: return "cannot read the file: " + detail;
         case ErrorKind::IsFolder: return "it is a folder, not a photo";

@@ -176,6 +176,10 @@ Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, Stamp
 Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
+        // A lossless stamp is only ever made in a photo it can be made in.
+        if (photo.Failure().Kind == ErrorKind::Unserved) {
+            return Error{.Kind = ErrorKind::NotStamped};
+        }
         return photo.Failure();
     }
     auto found = FindRecord((*photo)->Segments());

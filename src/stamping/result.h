@@ -12,6 +12,7 @@ namespace stampora {
 // place for each language: EnglishText for the command line, the windows' own Persian text.
 enum class ErrorKind {
     NotFound,          // Path: the item that names nothing
+    BrokenLink,        // Path: a symbolic link to nothing
     CannotListFolder,  // Path, Detail: the system's reason
     CannotRead,        // Detail: the system's reason
     IsFolder,

@@ -86,20 +86,24 @@ TEST(PhotoWalk, JoinsAFolderEndingInASeparatorWithoutDoublingIt) {
     EXPECT_EQ(walked.Photos[0].string(), (folder / "a.jpg").string());
 }
 
-TEST(PhotoWalk, TakesAPhotoReachedTwiceByOnePathOnceAndSkipsWhatIsNotAFile) {
+TEST(PhotoWalk, TakesAPhotoReachedTwiceByOnePathOnceAndSkipsWhatIsNotAFileButABrokenLink) {
     testing::TempFolder folder;
     fs::create_directory(folder / "p");
     std::ofstream(folder / "p" / "a.jpg") << "x";
     ASSERT_EQ(mkfifo((folder / "p" / "pipe.jpg").c_str(), 0600), 0);
     fs::create_symlink(folder / "p", folder / "link");
     fs::create_symlink(folder / "nowhere", folder / "p" / "dangling.jpg");
+    fs::create_directory(folder / "p" / "folder.jpg");
     fs::create_hard_link(folder / "p" / "a.jpg", folder / "hard.jpg");
 
     const auto walked = WalkAll({folder / "p", folder / "p" / "a.jpg", folder / "p" / "." / "a.jpg",
                                  folder / "link" / "a.jpg", folder / "hard.jpg"});
     // The hard link is another name: overwriting one leaves the other as it was.
     EXPECT_EQ(walked.Photos, (std::vector<fs::path>{folder / "p" / "a.jpg", folder / "hard.jpg"}));
-    EXPECT_TRUE(walked.Problems.empty());
+    // A link to nothing looks like a photo in the folder, so the user hears about it.
+    ASSERT_EQ(walked.Problems.size(), 1u);
+    EXPECT_EQ(walked.Problems[0].Kind, ErrorKind::BrokenLink);
+    EXPECT_EQ(walked.Problems[0].Path, (folder / "p" / "dangling.jpg").string());
 }
 
 TEST(PhotoWalk, APhotoReplacedByItsStampBeforeItIsListedAgainIsStillTheSamePhoto) {

@@ -1,0 +1,46 @@
+// Any bytes through the one-photo path, from memory to a stamped JPEG in memory, by default and
+// losslessly; a lossless stamp must always come off again.
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "stamping/lossless_stamp.h"
+#include "stamping/process_photo.h"
+#include "stamping/text_rendering.h"
+
+namespace {
+
+stampora::StampSettings SettingsFor(bool lossless) {
+    stampora::StampSettings settings;
+    settings.Lossless = lossless;
+    settings.Upright = true;
+    settings.Restamp = true;
+    settings.Fallback = stampora::FallbackSource::TypedDate;
+    return settings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static const auto textRendering = stampora::StartTextRendering(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static stampora::PhotoStamper byDefault(SettingsFor(false));
+    static stampora::PhotoStamper lossless(SettingsFor(true));
+    const std::span<const uint8_t> photo(data, size);
+    std::vector<uint8_t> stamped;
+    (void)byDefault.StampInMemory(photo, stamped);
+    if (lossless.StampInMemory(photo, stamped)) {
+        std::vector<uint8_t> restored;
+        const auto undone = stampora::TakeStampOff(stamped, restored);
+        // A photo encoded again carries no record; any other stamp must come off again.
+        if (!undone && undone.Failure().Kind != stampora::ErrorKind::NotStamped) {
+            std::abort();
+        }
+    }
+    return 0;
+}

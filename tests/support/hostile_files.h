@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stampora::testing {
+
+// Files made to hurt a JPEG reader, each from a real photo of the shared collection:
+//   huge-dimensions.jpg   a frame header claiming 65500 x 65500 pixels
+//   exif-outside.jpg      EXIF entries whose offsets point far outside the block
+//   exif-loop.jpg         EXIF directories that point back at themselves
+//   app-chain.jpg         4 MB of APP segments before the picture
+//   arithmetic.jpg        arithmetic-coded
+//   twelve-bit.jpg        a frame header of 12-bit samples
+//   forged-record.jpg     losslessly stamped, its record's rectangle moved outside the picture
+//   truncated-record.jpg  losslessly stamped, one part of its record missing
+//   garbage-record.jpg    losslessly stamped, its record's blocks overwritten with noise
+// Gives the paths written.
+std::vector<std::filesystem::path> WriteHostileFiles(const std::filesystem::path& folder);
+
+}  // namespace stampora::testing
