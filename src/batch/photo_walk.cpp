@@ -65,7 +65,8 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
             // A photo that left the folder since it was listed is simply not there; a link to
             // nothing is, and looks like a photo.
             if (IsLink(entry)) {
-                return WalkStep{.Problem = Error{.Kind = ErrorKind::BrokenLink, .Path = entry.string()}};
+                return WalkStep{.Problem =
+                                    Error{.Kind = ErrorKind::BrokenLink, .Path = entry.string()}};
             }
             continue;
         }

@@ -97,19 +97,38 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
     return line + "}";
 }
 
+std::string OnOneLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
-    const std::string path = outcome.Source.string();
+    const std::string path = OnOneLine(outcome.Source.string());
     if (outcome.Failure) {
-        return "error: " + path + ": " + EnglishText(*outcome.Failure);
+        return "error: " + path + ": " + OnOneLine(EnglishText(*outcome.Failure));
     }
     std::string line;
     for (const auto& warning : outcome.Warnings) {
-        line += "warning: " + path + ": " + warning + "\n";
+        line += "warning: " + path + ": " + OnOneLine(warning) + "\n";
     }
     if (dryRun) {
         line += path + "\n  date: " + std::string(DateSourceName(outcome.Date->Source)) + " " +
                 DateNumbers(outcome.Date->Value, " ") + "\n  text: " + Utf8(outcome.Text) +
-                "\n  target: " + outcome.Target.string();
+                "\n  target: " + OnOneLine(outcome.Target.string());
     } else if (!line.empty()) {
         line.pop_back();
     }

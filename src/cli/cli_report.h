@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "stamping/process_photo.h"
 
@@ -10,6 +11,10 @@ namespace stampora {
 // One photo's line: a JSON object, or text for a person.
 std::string DescribeAsJson(const PhotoOutcome& outcome);
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun);
+
+// The text with its control characters written as escapes (\n, \t, \x1b), so that a file name
+// holding a newline cannot break a report into lines that seem to be about other photos.
+std::string OnOneLine(std::string_view text);
 
 // A bar that redraws itself on one terminal line, once it knows the total.
 class ProgressBar {

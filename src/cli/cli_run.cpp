@@ -52,11 +52,14 @@ class CliDisplay : public RunDisplay {
         if (outcome.Succeeded()) {
             ++succeeded_;
         } else {
-            failures_.push_back(outcome.Source.string() + ": " + EnglishText(*outcome.Failure));
+            failures_.push_back(
+                OnOneLine(outcome.Source.string() + ": " + EnglishText(*outcome.Failure)));
         }
     }
 
-    void ReportProblem(const Error& problem) override { problems_.push_back(EnglishText(problem)); }
+    void ReportProblem(const Error& problem) override {
+        problems_.push_back(OnOneLine(EnglishText(problem)));
+    }
 
     void FinishRun(RunEnd end) override { finished_.set_value(end); }
 

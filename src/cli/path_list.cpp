@@ -21,6 +21,15 @@ Result<std::vector<std::filesystem::path>> ReadPathList(const std::string& sourc
     }
     std::vector<std::filesystem::path> paths;
     for (std::string entry; std::getline(*in, entry, nulSeparated ? '\0' : '\n');) {
+        if (!nulSeparated) {
+            // A list saved on Windows ends its lines in CR LF; a line of only spaces is blank.
+            if (entry.ends_with('\r')) {
+                entry.pop_back();
+            }
+            if (entry.find_first_not_of(" \t") == std::string::npos) {
+                continue;
+            }
+        }
         if (!entry.empty()) {
             paths.emplace_back(std::move(entry));
         }

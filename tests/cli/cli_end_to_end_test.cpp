@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_runner.h"
 #include "support/test_support.h"
 
 namespace stampora {
@@ -26,7 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::CliRun;
+using testing::ContainsTemporary;
+using testing::CopySharedPhoto;
+using testing::DecodesCleanly;
+using testing::HasLineStartingWith;
+using testing::Lines;
 using testing::ListFiles;
+using testing::RunCli;
 using testing::ReadBytes;
 using testing::RunCommand;
 using testing::SharedPhoto;
@@ -38,54 +46,12 @@ const std::string Samsung = "drewnoakes/Samsung GT-I9000 (Galaxy S).jpg";  // 64
 const std::string SamsungDateTimeOriginal = "2011:04:02 18:30:10";
 const std::string Sony = "drewnoakes/Sony DSC-HX5V (2).jpg";  // 730x547
 
-struct CliRun {
-    std::string Out;
-    std::string Err;
-    int ExitCode = -1;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool HasLineStartingWith(const std::string& text, const std::string& start) {
-    const auto lines = Lines(text);
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.rfind(start, 0) == 0; });
-}
-
-void CopySharedPhoto(const std::string& relative, const fs::path& destination) {
-    fs::create_directories(destination.parent_path());
-    fs::copy_file(SharedPhoto(relative), destination, fs::copy_options::overwrite_existing);
-    // The shared collection is read-only and the copy keeps its permissions.
-    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::add);
-}
-
-// True when libjpeg decodes the whole file without a single complaint.
-bool DecodesCleanly(const fs::path& path) {
-    return RunCommand("djpeg -dct int " + ShellQuote(path.string()) + " >/dev/null 2>&1")
-               .ExitCode == 0;
-}
-
 std::string ExifTag(const fs::path& path, const std::string& tag) {
     auto value = RunCommand("exiftool -m -s3 -" + tag + " " + ShellQuote(path.string())).Output;
     while (!value.empty() && value.back() == '\n') {
         value.pop_back();
     }
     return value;
-}
-
-bool ContainsTemporary(const fs::path& folder) {
-    const auto files = ListFiles(folder);
-    return std::any_of(files.begin(), files.end(), [](const std::string& file) {
-        return file.find(".stampora-") != std::string::npos;
-    });
 }
 
 QJsonObject ParseJsonLine(const std::string& line) {
@@ -120,26 +86,12 @@ std::map<std::string, QJsonObject> ObjectsByFileName(const std::string& output) 
 
 class CliEndToEnd : public ::testing::Test {
   protected:
-    // Runs the binary from the working folder; the arguments are quoted here.
     CliRun Run(const std::vector<std::string>& arguments, const fs::path& workingFolder) {
-        std::string command =
-            "cd " + ShellQuote(workingFolder.string()) + " && " + ShellQuote(STAMPORA_CLI);
-        for (const auto& argument : arguments) {
-            command += ' ';
-            command += ShellQuote(argument);
-        }
-        const fs::path errors = logs_ / "stderr.txt";
-        command += " 2>" + ShellQuote(errors.string());
-        auto result = RunCommand(command);
-        std::ifstream in(errors);
-        std::stringstream err;
-        err << in.rdbuf();
-        return {result.Output, err.str(), result.ExitCode};
+        return RunCli(arguments, workingFolder);
     }
     CliRun Run(const std::vector<std::string>& arguments) { return Run(arguments, temp_.Path()); }
 
     TempFolder temp_;
-    TempFolder logs_;  // kept apart, so that the photos' folders hold only what the binary wrote
 };
 
 TEST_F(CliEndToEnd, DryRunJsonGivesEachPhotosDateSourceTextAndTargetAndWritesNothing) {

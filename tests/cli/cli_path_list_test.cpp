@@ -51,8 +51,8 @@ std::vector<std::string> Named(const std::vector<std::string>& names) {
     return paths;
 }
 
-TEST_F(CliPathList, AListFileSkipsBlankLinesAndReportsMissingPaths) {
-    std::ofstream(temp_ / "list.txt") << (In() / "a.jpg").string() << "\n\n"
+TEST_F(CliPathList, AListFileSkipsBlankLinesTakesWindowsLineEndsAndReportsMissingPaths) {
+    std::ofstream(temp_ / "list.txt") << (In() / "a.jpg").string() << "\r\n \t\n\n"
                                       << (In() / "with space.jpg").string() << "\n"
                                       << (temp_ / "missing.jpg").string() << "\n";
     const auto run = Shell("\"$CLI\" --output \"$OUT\" --files-from list.txt");

@@ -67,7 +67,8 @@ struct Tiff {
     uint32_t Get(size_t offset, int width) const {
         uint32_t value = 0;
         for (int i = 0; i < width; ++i) {
-            const uint8_t byte = File[Start + offset + static_cast<size_t>(Big ? i : width - 1 - i)];
+            const uint8_t byte =
+                File[Start + offset + static_cast<size_t>(Big ? i : width - 1 - i)];
             value = value << 8 | byte;
         }
         return value;
