@@ -26,6 +26,8 @@ QString PersianWords(const Error& error) {
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
+        case ErrorKind::SourceChanged:
+            return QStringLiteral("این عکس در میانهٔ کار تغییر کرد و دست‌نخورده ماند");
         case ErrorKind::BrokenLink:
             return QStringLiteral("این میان‌بر به چیزی اشاره می‌کند که وجود ندارد: ") + path;
         case ErrorKind::CannotListFolder:

@@ -62,13 +62,9 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
         const fs::path& entry = matches_[index];
         struct stat info {};
         if (stat(entry.c_str(), &info) != 0) {
-            // A photo that left the folder since it was listed is simply not there; a link to
-            // nothing is, and looks like a photo.
-            if (IsLink(entry)) {
-                return WalkStep{.Problem =
-                                    Error{.Kind = ErrorKind::BrokenLink, .Path = entry.string()}};
-            }
-            continue;
+            // A link to nothing, or a photo taken away since the folder was listed.
+            const auto kind = IsLink(entry) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
+            return WalkStep{.Problem = Error{.Kind = kind, .Path = entry.string()}};
         }
         if (!S_ISREG(info.st_mode) || !FirstVisit(entry)) {
             continue;

@@ -108,7 +108,8 @@ Result<> RefuseReadOnlyTarget(const std::filesystem::path& target) {
 
 }  // namespace
 
-Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                             const std::optional<FileIdentity>& replaces) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     if (auto refused = RefuseReadOnlyTarget(target); !refused) {
@@ -133,6 +134,11 @@ Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<cons
         if (auto linked = LinkUnnamedFile(fd.Get(), temporary); !linked) {
             return linked;
         }
+    }
+    // Checked as late as can be: the last moment before the rename.
+    if (replaces && IdentityOf(target) != replaces) {
+        unlink(temporary.c_str());
+        return Error{.Kind = ErrorKind::SourceChanged};
     }
     if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;

@@ -17,6 +17,8 @@ std::string EnglishText(const Error& error) {
                    " bytes long, larger than any photo";
         case ErrorKind::FileShrank: return "the file shrank while it was being read";
         case ErrorKind::NotJpeg: return "not a readable JPEG photo: " + detail;
+        case ErrorKind::SourceChanged:
+            return "it changed while it was being stamped, and was left as it is";
         case ErrorKind::TooManyPixels:
             return "the photo claims " + std::to_string(error.Width) + " x " +
                    std::to_string(error.Height) + " pixels, more than can be stamped";

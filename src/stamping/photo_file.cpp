@@ -53,7 +53,8 @@ Result<> ReadAll(int fd, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-Result<> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+Result<FileIdentity> ReadWholeFile(const std::filesystem::path& path,
+                                   std::vector<uint8_t>& bytes) {
     // Non-blocking, so that a pipe named like a photo cannot stall the run.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -66,7 +67,10 @@ Result<> ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& 
         read = ReadAll(fd, bytes);
     }
     close(fd);
-    return read;
+    if (!read) {
+        return read.Failure();
+    }
+    return IdentityOf(info);
 }
 
 }  // namespace stampora

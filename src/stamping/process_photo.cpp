@@ -88,6 +88,7 @@ struct PhotoStamper::State {
           Geometry(ReadStampGeometry(Settings)),
           Font(PrepareStampFont(Settings)) {}
 
+    Result<> Read(const fs::path& source);
     Result<> Load(PhotoOutcome& outcome);
     Result<> Examine(PhotoOutcome& outcome, const FileTimes& fileTimes);
     Result<> ClearOldStamp();
@@ -102,6 +103,7 @@ struct PhotoStamper::State {
     const Result<StampGeometry> Geometry;
     const StampFont Font;
     std::vector<uint8_t> File;
+    FileIdentity Source;  // the file read, as it was read
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     ExifFields Exif;
@@ -109,13 +111,22 @@ struct PhotoStamper::State {
     std::vector<uint8_t> Encoded;
 };
 
+Result<> PhotoStamper::State::Read(const fs::path& source) {
+    auto read = ReadWholeFile(source, File);
+    if (!read) {
+        return read.Failure();
+    }
+    Source = *read;
+    return {};
+}
+
 // Reads the photo and its header: the date, the text and the target, but no pixels yet.
 Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     if (!Geometry) {
         return Geometry.Failure();
     }
     const auto fileTimes = ReadFileTimes(outcome.Source);  // before reading moves the access time
-    if (auto read = ReadWholeFile(outcome.Source, File); !read) {
+    if (auto read = Read(outcome.Source); !read) {
         return read;
     }
     if (auto examined = Examine(outcome, fileTimes); !examined) {
@@ -227,7 +238,11 @@ Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
             return created;
         }
     }
-    return WriteFileAtomically(outcome.Target, Encoded);
+    // An overwrite replaces the photo only while it is still the one that was read.
+    return WriteFileAtomically(outcome.Target, Encoded,
+                               Settings.Where == Placement::OverWrite
+                                   ? std::optional<FileIdentity>(Source)
+                                   : std::nullopt);
 }
 
 PhotoStamper::PhotoStamper(StampSettings settings)
@@ -276,7 +291,7 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
     return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
-        if (auto read = ReadWholeFile(outcome.Source, state_->File); !read) {
+        if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }
         if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {

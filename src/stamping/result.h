@@ -31,6 +31,7 @@ enum class ErrorKind {
     ReadOnlyTarget,       // Path
     CannotWrite,          // Path, Detail
     DiskFull,             // Path
+    SourceChanged,        // another file took the photo's place, or it was written, meanwhile
     Unserved,             // Detail: why the photo's coefficients cannot be stamped in place
     AlreadyStamped,       // the photo carries a stamp record
     NotStamped,           // the photo carries no stamp record to undo

@@ -67,5 +67,30 @@ TEST(WriteFileAtomically, LeavesAReadOnlyFileAsItIs) {
     EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"keep.jpg"});
 }
 
+TEST(WriteFileAtomically, ReplacesTheSourceOnlyWhileItIsTheFileTheBytesWereMadeFrom) {
+    TempFolder folder;
+    const auto target = folder / "photo.jpg";
+    WriteBytes(target, {7, 7});
+    const auto read = IdentityOf(target);
+    ASSERT_TRUE(read.has_value());
+
+    // Another photo put in its place, as an editor saving it does; then the same file written.
+    WriteBytes(folder / "other", {8});
+    std::filesystem::rename(folder / "other", target);
+    auto error = WriteFileAtomically(target, std::vector<uint8_t>{1}, read);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(error.Failure().Kind, ErrorKind::SourceChanged);
+    EXPECT_EQ(ReadBytes(target), std::vector<uint8_t>{8});
+
+    const auto replaced = IdentityOf(target);
+    WriteBytes(target, {9, 9, 9});
+    EXPECT_FALSE(WriteFileAtomically(target, std::vector<uint8_t>{1}, replaced));
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{9, 9, 9}));
+    EXPECT_EQ(ListFiles(folder.Path()), std::vector<std::string>{"photo.jpg"});
+
+    EXPECT_TRUE(WriteFileAtomically(target, std::vector<uint8_t>{1}, IdentityOf(target)));
+    EXPECT_EQ(ReadBytes(target), std::vector<uint8_t>{1});
+}
+
 }  // namespace
 }  // namespace stampora
