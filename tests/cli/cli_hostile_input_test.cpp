@@ -47,21 +47,10 @@ const Mode Modes[] = {
 };
 
 struct Case {
-    std::string file;    // under the list's folders
-    Outcome outcome[3];  // by mode, as above
+    std::string file;           // under the list's folders
+    Outcome outcome[3];         // by mode, as above
     std::string target = file;  // under the output folder
 };
-
-// Every file under the folder and its bytes.
-std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::vector<uint8_t>> files;
-    for (const auto& file : ListFiles(folder)) {
-        if (!fs::is_symlink(folder / file)) {
-            files[file] = ReadBytes(folder / file);
-        }
-    }
-    return files;
-}
 
 // A name as the report prints it: a newline in it is written \n, so that it stays on its line.
 std::string WithEscapedNewlines(std::string text) {
@@ -121,7 +110,7 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
         (names / "gone.jpg").string() + ": a link to something that is not there",
         (sources / "missing.jpg").string() + ": no such file or folder",
     };
-    const auto before = Snapshot(sources);
+    const auto before = SnapshotFiles(sources);
 
     for (size_t m = 0; m < std::size(Modes); ++m) {
         const Mode& mode = Modes[m];
@@ -166,7 +155,7 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
                          std::to_string(cases.size() - stamped + problems.size()) + " failed."))
             << run.Out;
         EXPECT_FALSE(ContainsTemporary(temp.Path()));
-        EXPECT_EQ(Snapshot(sources), before);
+        EXPECT_EQ(SnapshotFiles(sources), before);
     }
 }
 

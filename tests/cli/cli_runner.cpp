@@ -10,10 +10,11 @@ namespace stampora::testing {
 
 namespace fs = std::filesystem;
 
-CliRun RunCli(const std::vector<std::string>& arguments, const fs::path& workingFolder) {
+CliRun RunCli(const std::vector<std::string>& arguments, const fs::path& workingFolder,
+              const std::string& launcher) {
     const TempFolder logs;  // apart from the photos, so that their folders hold only the output
     std::string command = "cd " + ShellQuote(workingFolder.string()) + " && timeout -k 10 300 " +
-                          ShellQuote(STAMPORA_CLI);
+                          launcher + " " + ShellQuote(STAMPORA_CLI);
     for (const auto& argument : arguments) {
         command += ' ';
         command += ShellQuote(argument);

@@ -14,8 +14,9 @@ struct CliRun {
 
 // Runs the real stampora-cli from the working folder; the arguments are quoted here. A run that
 // hangs is stopped after five minutes, so that it fails the test rather than the whole build.
-CliRun RunCli(const std::vector<std::string>& arguments,
-              const std::filesystem::path& workingFolder);
+// The launcher, shell words put before the binary, may run it as another user.
+CliRun RunCli(const std::vector<std::string>& arguments, const std::filesystem::path& workingFolder,
+              const std::string& launcher = "");
 
 std::vector<std::string> Lines(const std::string& text);
 bool HasLineStartingWith(const std::string& text, const std::string& start);

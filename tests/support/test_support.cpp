@@ -137,4 +137,14 @@ std::vector<std::string> ListFiles(const fs::path& folder) {
     return files;
 }
 
+std::map<std::string, std::vector<uint8_t>> SnapshotFiles(const fs::path& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& file : ListFiles(folder)) {
+        if (!fs::is_symlink(folder / file)) {
+            files[file] = ReadBytes(folder / file);
+        }
+    }
+    return files;
+}
+
 }  // namespace stampora::testing

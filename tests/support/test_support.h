@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,8 @@ std::string ShellQuote(const std::string& text);
 
 // Every file under a folder, recursively, as paths relative to it.
 std::vector<std::string> ListFiles(const std::filesystem::path& folder);
+
+// Every file under a folder that is not a symbolic link, with its bytes.
+std::map<std::string, std::vector<uint8_t>> SnapshotFiles(const std::filesystem::path& folder);
 
 }  // namespace stampora::testing
