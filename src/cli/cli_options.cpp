@@ -65,7 +65,8 @@ Where the stamped photo goes:
 
 Running:
   --files-from FILE       also stamps the paths listed in FILE, one a line ("-" reads them
-                          from standard input); blank lines are skipped
+                          from standard input); blank lines are skipped, and lines may
+                          end in CR LF
   --null                  the list's paths end with a NUL byte instead, as find -print0
                           writes them
   --dry-run               writes nothing; prints each photo's date, text and target
