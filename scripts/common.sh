@@ -26,14 +26,17 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-# build_project DIR BUILD_TYPE [CMAKE_OPTION...]
+# build_project DIR BUILD_TYPE [CMAKE_OPTION...] [-- TARGET...]: every target when none is named.
 build_project() {
     local dir="$1" type="$2"
     shift 2
+    local options=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+    [ $# -gt 0 ] && shift && targets=("$@")
     local log="$project_root/$dir.log"
     mkdir -p "$(dirname "$log")"
-    if ! { cmake -S "$project_root" -B "$project_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" &&
-           cmake --build "$project_root/$dir" --parallel "$(nproc)"; } >"$log" 2>&1; then
+    if ! { cmake -S "$project_root" -B "$project_root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${options[@]}" &&
+           cmake --build "$project_root/$dir" --parallel "$(nproc)" ${targets[@]+--target "${targets[@]}"}; } >"$log" 2>&1; then
         cat "$log" >&2
         echo "The build failed; its log is $log" >&2
         exit 1

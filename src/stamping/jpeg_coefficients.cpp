@@ -86,6 +86,21 @@ void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Exte
     }
 }
 
+// Whether every coefficient can be written again with 8-bit Huffman coding: AC values of at most
+// 10 bits, and DC values whose differences take at most 11. A damaged file can decode to larger
+// ones, which libjpeg would write as garbage.
+bool FitsEightBitCoding(JBLOCKROW blocks, JDIMENSION count) {
+    bool fits = true;
+    for (JDIMENSION b = 0; b < count; ++b) {
+        const JCOEF* block = blocks[b];
+        fits &= block[0] >= -1024 && block[0] <= 1023;
+        for (int k = 1; k < DCTSIZE2; ++k) {
+            fits &= block[k] >= -1023 && block[k] <= 1023;
+        }
+    }
+    return fits;
+}
+
 template <typename Blocks>
 void ForEachBlockRow(const BlockRegion& region, const JpegLayout& layout, Blocks blocks) {
     for (size_t c = 0; c < region.Planes.size(); ++c) {
@@ -105,6 +120,20 @@ struct JpegCoefficients::State {
         if (Created) {
             jpeg_destroy_decompress(&Info);
         }
+    }
+
+    bool AllCoefficientsFit() {
+        for (int c = 0; c < Info.num_components; ++c) {
+            const jpeg_component_info& component = Info.comp_info[c];
+            for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+                if (!FitsEightBitCoding(
+                        BlockRow(static_cast<size_t>(c), static_cast<int>(row), false),
+                        component.width_in_blocks)) {
+                    return false;
+                }
+            }
+        }
+        return true;
     }
 
     JBLOCKROW BlockRow(size_t component, int row, bool writable) {
@@ -149,6 +178,9 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
             return Unserved(reason);
         }
         state.Arrays = jpeg_read_coefficients(&state.Info);
+        if (!state.AllCoefficientsFit()) {
+            return Unserved("it is damaged: some of its coefficients are out of range");
+        }
         state.Layout = LayoutOf(state.Info);
         for (auto* marker = state.Info.marker_list; marker != nullptr; marker = marker->next) {
             state.Segments.push_back(

@@ -74,12 +74,6 @@ Result<> ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
     info.dct_method = JDCT_ISLOW;
     info.do_block_smoothing = TRUE;
     info.do_fancy_upsampling = TRUE;
-    jpeg_calc_output_dimensions(&info);
-    if (uint64_t{info.output_width} * info.output_height > MaxPixels) {
-        return Error{.Kind = ErrorKind::TooManyPixels,
-                     .Width = info.output_width,
-                     .Height = info.output_height};
-    }
     jpeg_start_decompress(&info);
 
     photo.Width = static_cast<int32_t>(info.output_width);
@@ -115,6 +109,11 @@ Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedP
         CopySegments(info, photo.Segments);
         photo.Width = static_cast<int32_t>(info.image_width);
         photo.Height = static_cast<int32_t>(info.image_height);
+        if (uint64_t{info.image_width} * info.image_height > MaxPixels) {
+            return Error{.Kind = ErrorKind::TooManyPixels,
+                         .Width = info.image_width,
+                         .Height = info.image_height};
+        }
         if (extent == DecodeExtent::FullImage) {
             if (auto read = ReadPixels(info, photo); !read) {
                 return read;

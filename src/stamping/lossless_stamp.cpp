@@ -174,20 +174,23 @@ Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, Stamp
 }
 
 Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
-    auto photo = JpegCoefficients::Read(file);
-    if (!photo) {
-        // A lossless stamp is only ever made in a photo it can be made in.
-        if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::NotStamped};
-        }
-        return photo.Failure();
+    DecodedPhoto header;
+    if (auto decoded = DecodeJpeg(file, DecodeExtent::HeaderOnly, header); !decoded) {
+        return decoded;
     }
-    auto found = FindRecord((*photo)->Segments());
+    auto found = FindRecord(header.Segments);
     if (!found) {
         return found.Failure();
     }
     if (!found->has_value()) {
         return Error{.Kind = ErrorKind::NotStamped};
+    }
+    auto photo = JpegCoefficients::Read(file);
+    if (!photo) {
+        if (photo.Failure().Kind == ErrorKind::Unserved) {
+            return Error{.Kind = ErrorKind::CannotEncode, .Detail = photo.Failure().Detail};
+        }
+        return photo.Failure();
     }
     const StampRecord& record = **found;
     if (record.McuColumns > 0 && record.McuRows > 0) {

@@ -82,6 +82,10 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
         Failed("its stamp record is damaged: its rectangle lies outside the photo");
     const Outcome truncated = Failed("its stamp record is damaged: parts are missing");
     const Outcome garbage = Failed("its stamp record is damaged: its blocks cannot be read whole");
+    const Outcome damaged = Warned("Corrupt JPEG data: 73 extraneous bytes before marker 0xda");
+    const Outcome outOfRange = Warned(
+        "stamped by encoding the whole photo again: it cannot be stamped losslessly: it is "
+        "damaged: some of its coefficients are out of range");
     const std::vector<Case> cases = {
         {"hostile/huge-dimensions.jpg", {tooLarge, tooLarge, tooLarge}},
         {"hostile/exif-outside.jpg", {Stamped, Stamped, noStamp}},
@@ -92,6 +96,7 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
         {"hostile/forged-record.jpg", {forged, forged, forged}},
         {"hostile/truncated-record.jpg", {truncated, truncated, truncated}},
         {"hostile/garbage-record.jpg", {garbage, garbage, garbage}},
+        {"hostile/out-of-range.jpg", {damaged, outOfRange, noStamp}},
         {"names/new\nline.jpg", {Stamped, Stamped, noStamp}},
         {"names/عکس ۱.jpg", {Stamped, Stamped, noStamp}},
         {"names/📷 photo.jpg", {Stamped, Stamped, noStamp}},

@@ -194,18 +194,6 @@ Bytes ArithmeticCoded(const Bytes& file) {
     return coded;
 }
 
-Bytes LosslesslyStamped(const Bytes& file) {
-    StampSettings settings;
-    settings.Lossless = true;
-    PhotoStamper stamper(settings);
-    Bytes stamped;
-    if (auto done = stamper.StampInMemory(file, stamped); !done) {
-        throw std::runtime_error("the base photo could not be stamped: " +
-                                 EnglishText(done.Failure()));
-    }
-    return stamped;
-}
-
 // The record's first part: "STAMPORA\0", version, part, parts, then the record itself.
 constexpr size_t PartHeader = 9 + 1 + 2 + 2;
 
@@ -238,6 +226,18 @@ Bytes GarbageRecord(Bytes stamped) {
 
 }  // namespace
 
+std::vector<uint8_t> LosslesslyStamped(const std::vector<uint8_t>& file) {
+    StampSettings settings;
+    settings.Lossless = true;
+    PhotoStamper stamper(settings);
+    std::vector<uint8_t> stamped;
+    if (auto done = stamper.StampInMemory(file, stamped); !done) {
+        throw std::runtime_error("the base photo could not be stamped: " +
+                                 EnglishText(done.Failure()));
+    }
+    return stamped;
+}
+
 std::vector<fs::path> WriteHostileFiles(const fs::path& folder) {
     fs::create_directories(folder);
     const Bytes photo = ReadBytes(SharedPhoto(BasePhoto));
@@ -252,6 +252,8 @@ std::vector<fs::path> WriteHostileFiles(const fs::path& folder) {
         {"forged-record.jpg", ForgedRecord(stamped)},
         {"truncated-record.jpg", TruncatedRecord(stamped)},
         {"garbage-record.jpg", GarbageRecord(stamped)},
+        {"out-of-range.jpg",
+         ReadBytes(fs::path(STAMPORA_TEST_DATA) / "out-of-range-coefficients.jpg")},
     };
     std::vector<fs::path> written;
     for (const auto& [name, bytes] : files) {

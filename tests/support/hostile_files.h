@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@ namespace stampora::testing {
 //   forged-record.jpg     losslessly stamped, its record's rectangle moved outside the picture
 //   truncated-record.jpg  losslessly stamped, one part of its record missing
 //   garbage-record.jpg    losslessly stamped, its record's blocks overwritten with noise
+//   out-of-range.jpg      damaged so that it decodes to coefficients no 8-bit JPEG can hold
+//                         (found by fuzzing; kept in tests/data)
 // Gives the paths written.
 std::vector<std::filesystem::path> WriteHostileFiles(const std::filesystem::path& folder);
+
+// The photo stamped losslessly, with the default settings: it carries a stamp record.
+std::vector<uint8_t> LosslesslyStamped(const std::vector<uint8_t>& photo);
 
 }  // namespace stampora::testing

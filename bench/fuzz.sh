@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Fuzzes the one-photo path (bytes to a stamped JPEG, by default and losslessly) and the undoing
+# of a lossless stamp, with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+#   bench/fuzz.sh [MINUTES]      each target for MINUTES (default 10), the targets side by side
+#   bench/fuzz.sh --seconds N    each target for N seconds (the tests use 30)
+#
+# The corpus grows in build/fuzz/corpus/ from run to run; anything found lands in
+# build/fuzz/findings/ and makes the script fail.
+set -euo pipefail
+source "$(dirname "$0")/../scripts/common.sh"
+
+seconds=600
+case "${1:-}" in
+    --seconds) seconds="$2" ;;
+    "") ;;
+    *) seconds=$(( $1 * 60 )) ;;
+esac
+
+install_packages
+build_project build/fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTAMPORA_FUZZ=ON \
+    -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer make_hostile_files
+
+fuzz="$project_root/build/fuzz"
+photos="$(cd "$project_root/../shared/photos" && pwd)"
+seeds="$fuzz/seeds"
+rm -rf "$seeds" && mkdir -p "$seeds" "$fuzz/findings"
+
+# The shared photos, their metadata whole; large ones scaled down in their coefficients, so that
+# each run stays quick.
+index=0
+while IFS= read -r -d '' photo; do
+    index=$((index + 1))
+    width_height="$(exiftool -s3 -ImageSize "$photo" 2>/dev/null || true)"
+    width="${width_height%x*}" height="${width_height#*x}"
+    larger=$(( ${width:-0} > ${height:-0} ? ${width:-0} : ${height:-0} ))
+    scale=1
+    while [ $(( larger / scale )) -gt 1024 ] && [ $scale -lt 8 ]; do scale=$((scale * 2)); done
+    if [ $scale -gt 1 ] && jpegtran -copy all -scale "1/$scale" -outfile "$seeds/photo-$index.jpg" "$photo" 2>/dev/null; then
+        :
+    else
+        cp "$photo" "$seeds/photo-$index.jpg"
+    fi
+done < <(find "$photos" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) -print0 | sort -z)
+chmod u+w "$seeds"/*
+
+# The hostile files, and the seed photos stamped losslessly, which carry stamp records.
+STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    "$fuzz/tests/support/make_hostile_files" "$seeds" "$seeds"/photo-*.jpg >/dev/null
+
+echo "Fuzzing each target for $seconds s, from $(ls "$seeds" | wc -l) seeds."
+pids=()
+for target in stamp_photo_fuzzer unstamp_fuzzer; do
+    mkdir -p "$fuzz/corpus/$target"
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        "$fuzz/tests/fuzz/$target" "$fuzz/corpus/$target" "$seeds" \
+        -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4700000 \
+        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" \
+        >"$fuzz/$target.log" 2>&1 &
+    pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || status=1
+done
+for target in stamp_photo_fuzzer unstamp_fuzzer; do
+    echo "== $target"
+    grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)|^#[0-9]+ *DONE|ERROR|SUMMARY' \
+        "$fuzz/$target.log" || true
+done
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$fuzz/findings")" ]; then
+    echo "The fuzzers found something: see build/fuzz/findings/ and build/fuzz/*.log" >&2
+    exit 1
+fi
