@@ -18,6 +18,8 @@ case "${1:-}" in
 esac
 
 install_packages
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 build_project build/fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTAMPORA_FUZZ=ON \
     -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer make_hostile_files
 
