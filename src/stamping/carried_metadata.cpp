@@ -133,6 +133,54 @@ std::vector<JpegSegment> SegmentsToCarry(const DecodedPhoto& photo) {
     return carried;
 }
 
+std::optional<size_t> EndOfPicture(std::span<const uint8_t> file) {
+    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) {
+        return std::nullopt;
+    }
+    size_t at = 2;
+    while (at + 1 < file.size()) {
+        if (file[at] != 0xFF) {
+            // Coded data of a scan: skip to its next marker.
+            const void* next = std::memchr(&file[at], 0xFF, file.size() - at);
+            if (next == nullptr) {
+                return std::nullopt;
+            }
+            at = static_cast<size_t>(static_cast<const uint8_t*>(next) - file.data());
+            continue;
+        }
+        const uint8_t marker = file[at + 1];
+        if (marker == 0xD9) {
+            return at + 2;
+        }
+        const bool standsAlone =
+            marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+        if (marker == 0xFF || standsAlone) {
+            at += marker == 0xFF ? 1 : 2;  // a fill byte; a stuffed 0xFF or a restart marker
+            continue;
+        }
+        if (at + 4 > file.size()) {
+            return std::nullopt;
+        }
+        const size_t length = (size_t{file[at + 2]} << 8) | file[at + 3];
+        if (length < 2) {
+            return std::nullopt;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+void CarryDataAfterPicture(std::span<const uint8_t> source, std::vector<uint8_t>& output) {
+    if (FindMpfIndex(source)) {
+        CarryMpfImages(source, output);
+        return;
+    }
+    if (const auto end = EndOfPicture(source); end && *end < source.size()) {
+        output.insert(output.end(), source.begin() + static_cast<std::ptrdiff_t>(*end),
+                      source.end());
+    }
+}
+
 void CarryMpfImages(std::span<const uint8_t> source, std::vector<uint8_t>& output) {
     const auto sourceIndex = FindMpfIndex(source);
     const auto outputIndex = FindMpfIndex(output);

@@ -173,6 +173,7 @@ Result<> PhotoStamper::State::ClearOldStamp() {
     if (auto cleared = TakeStampOff(File, Unstamped); !cleared) {
         return cleared;
     }
+    CarryDataAfterPicture(File, Unstamped);
     File.swap(Unstamped);
     return DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo);
 }
@@ -211,7 +212,7 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
     }
     const auto& warnings = (*coefficients)->Warnings();
     outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
-    CarryMpfImages(File, Encoded);
+    CarryDataAfterPicture(File, Encoded);
     return {};
 }
 
@@ -228,7 +229,7 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
         return encoded;
     }
-    CarryMpfImages(File, Encoded);
+    CarryDataAfterPicture(File, Encoded);
     return {};
 }
 
@@ -297,7 +298,7 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
         if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {
             return restored;
         }
-        CarryMpfImages(state_->File, state_->Encoded);
+        CarryDataAfterPicture(state_->File, state_->Encoded);
         if (auto target = state_->CheckTarget(outcome); !target) {
             return target;
         }

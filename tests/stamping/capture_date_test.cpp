@@ -154,20 +154,12 @@ TEST(ReadFileTimes, ReadsTheThreeTimesOfARealFile) {
 
 // The dates in the MANIFEST of the shared photos, as exiftool read them.
 std::map<std::string, ExifFields> ManifestDates() {
-    std::ifstream manifest(SharedPhotosFolder() / "MANIFEST.tsv");
+    const auto value = [](const std::string& field) {
+        return field == "(absent)" ? std::nullopt : std::optional<std::string>(field);
+    };
     std::map<std::string, ExifFields> dates;
-    std::string line;
-    std::getline(manifest, line);  // column names
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, '\t');) {
-            fields.push_back(field);
-        }
-        auto value = [](const std::string& f) {
-            return f == "(absent)" ? std::nullopt : std::optional<std::string>(f);
-        };
-        dates[fields.at(0)] = {value(fields.at(4)), value(fields.at(5))};
+    for (const auto& row : testing::ReadManifest()) {
+        dates[row.at("file")] = {value(row.at("DateTimeOriginal")), value(row.at("DateTime"))};
     }
     return dates;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace stampora::testing {
@@ -33,6 +34,34 @@ TempFolder::~TempFolder() {
 fs::path SharedPhotosFolder() {
     const char* folder = std::getenv("STAMPORA_PHOTOS");
     return folder != nullptr ? fs::path(folder) : fs::path("../shared/photos");
+}
+
+std::vector<ManifestRow> ReadManifest() {
+    std::ifstream manifest(SharedPhotosFolder() / "MANIFEST.tsv");
+    const auto fields = [](const std::string& line) {
+        std::vector<std::string> values;
+        std::stringstream row(line);
+        for (std::string value; std::getline(row, value, '\t');) {
+            values.push_back(value);
+        }
+        return values;
+    };
+    std::string line;
+    std::getline(manifest, line);
+    const auto columns = fields(line);
+    std::vector<ManifestRow> rows;
+    while (std::getline(manifest, line)) {
+        const auto values = fields(line);
+        ManifestRow row;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            row[columns[i]] = i < values.size() ? values[i] : "";
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        throw std::runtime_error("the MANIFEST of the shared photos is missing or empty");
+    }
+    return rows;
 }
 
 fs::path SharedPhoto(const std::string& relative) {

@@ -27,6 +27,10 @@ class TempFolder {
 std::filesystem::path SharedPhoto(const std::string& relative);
 std::filesystem::path SharedPhotosFolder();
 
+// The rows of the shared photos' MANIFEST, each by its column names.
+using ManifestRow = std::map<std::string, std::string>;
+std::vector<ManifestRow> ReadManifest();
+
 enum class SyntheticKind { Rgb, Grey, Cmyk, AdobeCmyk };
 
 // Writes a JPEG of one flat colour (0xRRGGBB; for CMYK the ink values come from it) with libjpeg.
