@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Kills stampora-cli with SIGKILL at random moments while it overwrites photos in place, and
 # checks after each kill that every photo is whole (its original or a stamped photo) and that
-# nothing else, hidden temporaries included, is left in the folder.
+# nothing else, hidden temporaries included, is left in the folder. In lossless mode each photo
+# must also come back to its original picture when its stamp is taken off at the end.
 #
-# Usage: kill_during_overwrite_test.sh STAMPORA_CLI [SHARED_PHOTOS_FOLDER]
+# Usage: kill_during_overwrite_test.sh STAMPORA_CLI [SHARED_PHOTOS_FOLDER] [lossless]
+# KILL_ROUNDS sets the number of kills (default 15).
 set -u
 
 cli=$1
 shared=${2:-${STAMPORA_PHOTOS:-$(dirname "$0")/../../../shared/photos}}
-rounds=15
+mode=${3:-default}
+rounds=${KILL_ROUNDS:-15}
+options=()
+# Each lossless round stamps every photo again in place of its stamp, so that it always carries one.
+[[ $mode == lossless ]] && options=(--lossless --restamp)
 
 photos=(
     "drewnoakes/Samsung GT-I9000 (Galaxy S).jpg"
@@ -49,7 +55,7 @@ fail() {
 
 killedRunning=0
 for ((round = 1; round <= rounds; round++)); do
-    "$cli" --placement overwrite --jobs 1 "$folder" >/dev/null 2>&1 &
+    "$cli" "${options[@]}" --placement overwrite --jobs 1 "$folder" >/dev/null 2>&1 &
     pid=$!
     sleep "$(printf '0.%03d' $((RANDOM % 301)))"
     if kill -KILL "$pid" 2>/dev/null; then
@@ -83,7 +89,16 @@ for ((round = 1; round <= rounds; round++)); do
     fi
 done
 
-echo "$rounds rounds, $killedRunning killed while running, $failures failures"
+if [[ $mode == lossless ]]; then
+    "$cli" --unstamp --placement overwrite "$folder" >/dev/null 2>&1
+    for name in "${!dateOf[@]}"; do
+        if ! cmp -s <(djpeg -dct int "$folder/$name") <(djpeg -dct int "$originals/$name"); then
+            fail "$name does not come back to its original picture when unstamped"
+        fi
+    done
+fi
+
+echo "$mode: $rounds rounds, $killedRunning killed while running, $failures failures"
 if ((killedRunning == 0)); then
     echo "FAIL: the program was never killed while running" >&2
     exit 1
