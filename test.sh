@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in Release, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes each target for 30 seconds.
+# Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
 
@@ -15,3 +16,6 @@ build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$project_root/build/sanitize" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
+
+# Each fuzzing target for 30 seconds, with clang's ASan and UBSan.
+"$project_root/bench/fuzz.sh" --seconds 30
