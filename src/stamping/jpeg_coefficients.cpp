@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "stamping/jpeg_errors.h"
 #include "stamping/jpeg_reused_arrays.h"
@@ -34,6 +35,14 @@ const char* UnservedReason(const jpeg_decompress_struct& info) {
     }
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
         return "it is a CMYK photo";
+    }
+    for (const JQUANT_TBL* table : info.quant_tbl_ptrs) {
+        // Every block is divided by these: a damaged table with a zero would stop the encoder.
+        if (table != nullptr &&
+            std::any_of(std::begin(table->quantval), std::end(table->quantval),
+                        [](UINT16 value) { return value == 0; })) {
+            return "it is damaged: a quantization table holds a zero";
+        }
     }
     const bool grey = info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE;
     const bool colour = info.num_components == 3 &&

@@ -86,6 +86,9 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
     const Outcome outOfRange = Warned(
         "stamped by encoding the whole photo again: it cannot be stamped losslessly: it is "
         "damaged: some of its coefficients are out of range");
+    const Outcome zeroInTable = Warned(
+        "stamped by encoding the whole photo again: it cannot be stamped losslessly: it is "
+        "damaged: a quantization table holds a zero");
     const std::vector<Case> cases = {
         {"hostile/huge-dimensions.jpg", {tooLarge, tooLarge, tooLarge}},
         {"hostile/exif-outside.jpg", {Stamped, Stamped, noStamp}},
@@ -97,6 +100,7 @@ TEST(CliHostileInput, EachHostilePhotoGetsItsOwnClearOutcomeInEveryMode) {
         {"hostile/truncated-record.jpg", {truncated, truncated, truncated}},
         {"hostile/garbage-record.jpg", {garbage, garbage, garbage}},
         {"hostile/out-of-range.jpg", {damaged, outOfRange, noStamp}},
+        {"hostile/zero-quantization.jpg", {Stamped, zeroInTable, noStamp}},
         {"names/new\nline.jpg", {Stamped, Stamped, noStamp}},
         {"names/عکس ۱.jpg", {Stamped, Stamped, noStamp}},
         {"names/📷 photo.jpg", {Stamped, Stamped, noStamp}},

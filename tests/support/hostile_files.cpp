@@ -127,6 +127,13 @@ Bytes AppChain(const Bytes& file) {
     return chained;
 }
 
+// One value of the first quantization table set to zero, which no encoder can divide by.
+Bytes ZeroInQuantization(Bytes file) {
+    const auto table = First(file, 0xDB);
+    file[table.Payload + 1 + 5] = 0;
+    return file;
+}
+
 Bytes WithFrame(Bytes file, int precision, int width, int height) {
     for (const int sof : {0xC0, 0xC1, 0xC2}) {
         for (const auto& segment : HeaderSegments(file)) {
@@ -249,6 +256,7 @@ std::vector<fs::path> WriteHostileFiles(const fs::path& folder) {
         {"app-chain.jpg", AppChain(photo)},
         {"arithmetic.jpg", ArithmeticCoded(photo)},
         {"twelve-bit.jpg", WithFrame(photo, 12, 0, 0)},
+        {"zero-quantization.jpg", ZeroInQuantization(photo)},
         {"forged-record.jpg", ForgedRecord(stamped)},
         {"truncated-record.jpg", TruncatedRecord(stamped)},
         {"garbage-record.jpg", GarbageRecord(stamped)},

@@ -14,6 +14,7 @@ namespace stampora::testing {
 //   app-chain.jpg         4 MB of APP segments before the picture
 //   arithmetic.jpg        arithmetic-coded
 //   twelve-bit.jpg        a frame header of 12-bit samples
+//   zero-quantization.jpg a quantization table with a zero in it (found by fuzzing)
 //   forged-record.jpg     losslessly stamped, its record's rectangle moved outside the picture
 //   truncated-record.jpg  losslessly stamped, one part of its record missing
 //   garbage-record.jpg    losslessly stamped, its record's blocks overwritten with noise
