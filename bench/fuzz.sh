@@ -11,8 +11,10 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 
 seconds=600
+# A long run goes on past what it finds, each finding saved; a short one stops at the first.
+keep_going=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
 case "${1:-}" in
-    --seconds) seconds="$2" ;;
+    --seconds) seconds="$2"; keep_going=() ;;
     "") ;;
     *) seconds=$(( $1 * 60 )) ;;
 esac
@@ -58,7 +60,7 @@ for target in stamp_photo_fuzzer unstamp_fuzzer; do
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$fuzz/tests/fuzz/$target" "$fuzz/corpus/$target" "$seeds" \
         -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4700000 \
-        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" \
+        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" ${keep_going[@]+"${keep_going[@]}"} \
         >"$fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
@@ -70,6 +72,7 @@ for target in stamp_photo_fuzzer unstamp_fuzzer; do
     echo "== $target"
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)|^#[0-9]+ *DONE|ERROR|SUMMARY' \
         "$fuzz/$target.log" || true
+    grep -E '^#[0-9]+: cov:' "$fuzz/$target.log" | tail -1 || true
 done
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$fuzz/findings")" ]; then
     echo "The fuzzers found something: see build/fuzz/findings/ and build/fuzz/*.log" >&2

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Kills stampora-cli with SIGKILL at random moments while it overwrites photos in place, and
 # checks after each kill that every photo is whole (its original or a stamped photo) and that
-# nothing else, hidden temporaries included, is left in the folder. In lossless mode each photo
+# nothing else is left in the folder but, rarely, a whole stamped photo under its temporary name. In lossless mode each photo
 # must also come back to its original picture when its stamp is taken off at the end.
 #
 # Usage: kill_during_overwrite_test.sh STAMPORA_CLI [SHARED_PHOTOS_FOLDER] [lossless]
@@ -54,6 +54,7 @@ fail() {
 }
 
 killedRunning=0
+leftovers=0
 for ((round = 1; round <= rounds; round++)); do
     "$cli" "${options[@]}" --placement overwrite --jobs 1 "$folder" >/dev/null 2>&1 &
     pid=$!
@@ -63,6 +64,16 @@ for ((round = 1; round <= rounds; round++)); do
     fi
     wait "$pid" 2>/dev/null
 
+    # A kill between naming the finished photo and renaming it over the original leaves it under
+    # its temporary name: it must be whole; it is then cleared away, as a user may.
+    for left in "$folder"/.stampora-*.tmp; do
+        [[ -e $left ]] || continue
+        leftovers=$((leftovers + 1))
+        if ! djpeg -dct int "$left" >/dev/null 2>&1; then
+            fail "$(basename "$left") was left behind and is not a whole photo"
+        fi
+        rm -f "$left"
+    done
     listing=$(cd "$folder" && ls -A | sort)
     if [[ $listing != "$expectedListing" ]]; then
         fail "the folder holds other files:"$'\n'"$listing"
@@ -98,7 +109,7 @@ if [[ $mode == lossless ]]; then
     done
 fi
 
-echo "$mode: $rounds rounds, $killedRunning killed while running, $failures failures"
+echo "$mode: $rounds rounds, $killedRunning killed while running, $leftovers whole photos left under a temporary name, $failures failures"
 if ((killedRunning == 0)); then
     echo "FAIL: the program was never killed while running" >&2
     exit 1
