@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,16 +32,11 @@ using namespace testing;
 // A date as the MANIFEST gives it, in EXIF's form or in ISO 8601, as the six numbers it stands
 // for; a blank or zero date is none.
 std::optional<std::vector<int>> ManifestDate(const std::string& text) {
-    static const std::regex form(R"((\d{4})[:-](\d\d)[:-](\d\d)[ T](\d\d):(\d\d):(\d\d).*)");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, form)) {
-        return std::nullopt;
-    }
-    std::vector<int> numbers;
-    for (size_t i = 1; i <= 6; ++i) {
-        numbers.push_back(std::stoi(parts[i]));
-    }
-    if (numbers[0] == 0 || numbers[1] == 0 || numbers[2] == 0) {
+    std::vector<int> numbers(6);
+    const int read =
+        std::sscanf(text.c_str(), "%4d%*1[:-]%2d%*1[:-]%2d%*1[ T]%2d:%2d:%2d", &numbers[0],
+                    &numbers[1], &numbers[2], &numbers[3], &numbers[4], &numbers[5]);
+    if (read != 6 || numbers[0] == 0 || numbers[1] == 0 || numbers[2] == 0) {
         return std::nullopt;
     }
     return numbers;
@@ -82,14 +77,22 @@ std::map<std::string, Tags> ExifToolTags(const fs::path& folder) {
             .Output;
     std::map<std::string, Tags> photos;
     Tags* current = nullptr;
-    static const std::regex line(R"(\[([^\]]+)\]\s+(\S+)\s*: ?(.*))");
     for (const auto& text : Lines(output)) {
-        std::smatch parts;
         if (text.starts_with("======== ")) {
             current = &photos[fs::path(text.substr(9)).lexically_normal().string()];
-        } else if (current != nullptr && std::regex_match(text, parts, line)) {
-            (*current)[parts[1].str() + ":" + parts[2].str()] += parts[3].str() + "\n";
+            continue;
         }
+        // "[Group]         Tag                             : value"
+        const size_t group = text.find(']');
+        const size_t colon = text.find(" : ");
+        if (current == nullptr || !text.starts_with("[") || group == std::string::npos ||
+            colon == std::string::npos || colon < group) {
+            continue;
+        }
+        std::string tag = text.substr(group + 1, colon - group - 1);
+        tag.erase(0, tag.find_first_not_of(' '));
+        tag.erase(tag.find_last_not_of(' ') + 1);
+        (*current)[text.substr(1, group - 1) + ":" + tag] += text.substr(colon + 3) + "\n";
     }
     return photos;
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,9 +93,13 @@ class TracedRun {
 
     TracedRun(const std::vector<std::string>& arguments, const fs::path& folder) {
         const fs::path trace = folder / "trace.txt";
-        std::string command = "strace -f -y -qq -o " + ShellQuote(trace.string()) +
-                              " -e trace=statx,openat,fsync,fdatasync,rename,renameat,renameat2 " +
-                              ShellQuote(STAMPORA_CLI);
+        // LeakSanitizer cannot work under a tracer.
+        std::string command =
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "strace -f -y -qq -o " +
+            ShellQuote(trace.string()) +
+            " -e trace=statx,openat,fsync,fdatasync,rename,renameat,renameat2 " +
+            ShellQuote(STAMPORA_CLI);
         for (const auto& argument : arguments) {
             command += ' ';
             command += ShellQuote(argument);
