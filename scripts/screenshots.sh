@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 install_packages imagemagick
 build_project build/app Release -DSTAMPORA_TESTS=OFF
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -n 160 -a -s "-screen 0 1024x768x24" bash ${STAMPORA_TRACE:+-x} "$0" "$@"
+    exec "$project_root/scripts/with_xvfb.sh" bash ${STAMPORA_TRACE:+-x} "$0" "$@"
 fi
 program="$project_root/build/app/src/app/stampora"
 docs="$project_root/docs"

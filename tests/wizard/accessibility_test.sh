@@ -4,7 +4,7 @@ set -euo pipefail
 program="$1"
 photos="$2"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -n 140 -a -s '-screen 0 1024x768x24' dbus-run-session -- bash "$0" "$@"
+    exec "$(dirname "$0")/../../scripts/with_xvfb.sh" dbus-run-session -- bash "$0" "$@"
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

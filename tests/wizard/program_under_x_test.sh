@@ -4,12 +4,12 @@
 #      Documents/Stampora/DIR/, the wizard comes back, and closing it ends the program with 0;
 #   2. with a window manager: closing the wizard at start ends the program with 0;
 #   3. with a window manager: after a run, closing the progress window ends it with 0.
-# Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself under xvfb-run when needed)
+# Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself on Xvfb when needed)
 set -euo pipefail
 program="$1"
 photos="$2"
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -n 120 -a -s '-screen 0 1024x768x24' bash "$0" "$@"
+    exec "$(dirname "$0")/../../scripts/with_xvfb.sh" bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
