@@ -38,9 +38,8 @@ const char* UnservedReason(const jpeg_decompress_struct& info) {
     }
     for (const JQUANT_TBL* table : info.quant_tbl_ptrs) {
         // Every block is divided by these: a damaged table with a zero would stop the encoder.
-        if (table != nullptr &&
-            std::any_of(std::begin(table->quantval), std::end(table->quantval),
-                        [](UINT16 value) { return value == 0; })) {
+        if (table != nullptr && std::any_of(std::begin(table->quantval), std::end(table->quantval),
+                                            [](UINT16 value) { return value == 0; })) {
             return "it is damaged: a quantization table holds a zero";
         }
     }
@@ -97,17 +96,30 @@ void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Exte
 
 // Whether every coefficient can be written again with 8-bit Huffman coding: AC values of at most
 // 10 bits, and DC values whose differences take at most 11. A damaged file can decode to larger
-// ones, which libjpeg would write as garbage.
+// ones, which libjpeg would write as garbage. A row's blocks lie side by side, so the common case
+// is one pass of minimum and maximum that the compiler vectorizes; only a row reaching -1024,
+// which a DC value may hold, is looked at block by block.
 bool FitsEightBitCoding(JBLOCKROW blocks, JDIMENSION count) {
-    bool fits = true;
+    const JCOEF* coefficients = blocks[0];
+    const size_t total = static_cast<size_t>(count) * DCTSIZE2;
+    JCOEF lowest = 0;
+    JCOEF highest = 0;
+    for (size_t i = 0; i < total; ++i) {
+        lowest = std::min(lowest, coefficients[i]);
+        highest = std::max(highest, coefficients[i]);
+    }
+    if (highest > 1023 || lowest < -1024) {
+        return false;
+    }
+    if (lowest > -1024) {
+        return true;
+    }
     for (JDIMENSION b = 0; b < count; ++b) {
-        const JCOEF* block = blocks[b];
-        fits &= block[0] >= -1024 && block[0] <= 1023;
-        for (int k = 1; k < DCTSIZE2; ++k) {
-            fits &= block[k] >= -1023 && block[k] <= 1023;
+        if (std::find(blocks[b] + 1, blocks[b] + DCTSIZE2, JCOEF{-1024}) != blocks[b] + DCTSIZE2) {
+            return false;
         }
     }
-    return fits;
+    return true;
 }
 
 template <typename Blocks>

@@ -20,9 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadBytes;
+using testing::RunCommand;
 using testing::SharedPhoto;
+using testing::ShellQuote;
+using testing::SyntheticKind;
 using testing::TempFolder;
 using testing::WriteBytes;
+using testing::WriteFlatJpeg;
 
 using Segment = std::pair<int, std::vector<uint8_t>>;
 
@@ -221,10 +225,8 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
     // The one grey photo of the collection is damaged beyond writing back; a clean grey,
     // progressive photo is made from a real one with libjpeg's own tools.
     const auto grey = folder / "grey-progressive.jpg";
-    ASSERT_EQ(testing::RunCommand("djpeg -grayscale " +
-                                  testing::ShellQuote(SharedPhoto("recurser/Landscape_1.jpg")) +
-                                  " | cjpeg -progressive -quality 85 > " +
-                                  testing::ShellQuote(grey.string()))
+    ASSERT_EQ(RunCommand("djpeg -grayscale " + ShellQuote(SharedPhoto("recurser/Landscape_1.jpg")) +
+                         " | cjpeg -progressive -quality 85 > " + ShellQuote(grey.string()))
                   .ExitCode,
               0);
     std::vector<fs::path> sources;
@@ -305,6 +307,23 @@ TEST(LosslessStamp, APhotoItCannotServeIsEncodedAgainWithAWarningThatSaysWhy) {
         const auto segments = HeaderSegments(ReadBytes(Beside(source)));
         EXPECT_FALSE(std::any_of(segments.begin(), segments.end(), IsOurRecord)) << c.photo;
     }
+}
+
+// Black at quality 100 puts every block's DC at -1024, the lowest an 8-bit JPEG holds: the edge
+// of the range check, which must not take it for damage.
+TEST(LosslessStamp, ABlackPhotoAtFullQualityIsServed) {
+    TempFolder folder;
+    WriteFlatJpeg(folder / "flat.jpg", 320, 240, SyntheticKind::Rgb, 0x000000);
+    const auto source = folder / "black.jpg";
+    ASSERT_EQ(RunCommand("djpeg " + ShellQuote((folder / "flat.jpg").string()) +
+                         " | cjpeg -quality 100 > " + ShellQuote(source.string()))
+                  .ExitCode,
+              0);
+    const auto outcome = ProcessPhoto(source, LosslessBeside());
+    ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
+    EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings.front();
+    const auto segments = HeaderSegments(ReadBytes(Beside(source)));
+    EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), IsOurRecord));
 }
 
 TEST(LosslessStamp, AStampedPhotoIsRefusedUnlessRestampedAndThenCarriesOneStamp) {
