@@ -12,10 +12,11 @@ namespace stampora {
 
 namespace {
 
-// A spin edit whose text is not a number reads as its minimum.
+// A spin edit whose text is not a number reads as its minimum. The text is read in the edit's own
+// locale, which on a Persian desktop shows Persian digits.
 int32_t SpinValue(const QSpinBox* spin) {
     bool isNumber = false;
-    const int value = spin->cleanText().toInt(&isNumber);
+    const int value = spin->locale().toInt(spin->cleanText(), &isNumber);
     return isNumber ? std::clamp(value, spin->minimum(), spin->maximum()) : spin->minimum();
 }
 

@@ -489,6 +489,23 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     EXPECT_EQ(read.Where, Placement::NearOrig);
 }
 
+// On a Persian desktop the spin edits show Persian digits; the typed date must still be read.
+TEST(TMainPage, ATypedDateShownInPersianDigitsIsReadAsShown) {
+    TMainPage page(nullptr);
+    Pick(page.TextOptIfNoDate, 4);
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    for (QSpinBox* spin : {page.CnYear, page.CnMonth, page.CnDay, page.CnHour, page.CnMinute}) {
+        spin->setLocale(persian);
+    }
+    page.CnYear->setValue(1400);
+    page.CnMonth->setValue(2);
+    page.CnDay->setValue(3);
+    page.CnHour->setValue(4);
+    page.CnMinute->setValue(5);
+    ASSERT_EQ(page.CnYear->cleanText(), QStringLiteral("\u06F1\u06F4\u06F0\u06F0"));
+    EXPECT_EQ(page.ReadStampSettings().TypedDate, (StampDateTime{1400, 2, 3, 4, 5, 0}));
+}
+
 TEST(TMainPage, TheColourDialogsColourAlwaysWinsAndACancelledFontDialogChangesNothing) {
     TMainPage page(nullptr);
     page.show();
