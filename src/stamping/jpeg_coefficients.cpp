@@ -6,6 +6,7 @@
 
 #include "stamping/jpeg_errors.h"
 #include "stamping/jpeg_reused_arrays.h"
+#include "stamping/jpeg_segments.h"
 #include "stamping/jpeg_vector_destination.h"
 
 namespace stampora {
@@ -13,13 +14,6 @@ namespace stampora {
 namespace {
 
 constexpr size_t BlockSize = DCTSIZE2;
-
-void KeepAllSegments(jpeg_decompress_struct& info) {
-    for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
-        jpeg_save_markers(&info, marker, 0xFFFF);
-    }
-    jpeg_save_markers(&info, JPEG_COM, 0xFFFF);
-}
 
 Error Unserved(const char* why) {
     return Error{.Kind = ErrorKind::Unserved, .Detail = why};
@@ -203,11 +197,7 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
             return Unserved("it is damaged: some of its coefficients are out of range");
         }
         state.Layout = LayoutOf(state.Info);
-        for (auto* marker = state.Info.marker_list; marker != nullptr; marker = marker->next) {
-            state.Segments.push_back(
-                {marker->marker,
-                 std::vector<uint8_t>(marker->data, marker->data + marker->data_length)});
-        }
+        CopySegments(state.Info, state.Segments);
     } catch (const JpegError& error) {
         return Error{.Kind = ErrorKind::NotJpeg, .Detail = error.what()};
     } catch (const std::bad_alloc&) {
@@ -266,14 +256,7 @@ void JpegCoefficients::Paste(const BlockRegion& region, const std::vector<bool>&
 
 Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
                                  std::vector<uint8_t>& output) const {
-    VectorDestination destination;
-    JpegErrorHandler errors;
-    jpeg_compress_struct info{};
-    InstallJpegErrorHandler(info, errors);
-    try {
-        jpeg_create_compress(&info);
-        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
-        WriteIntoVector(info, destination, output);
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
         if (state_->ReusedArrays) {
             ReadReusedArrays(info);
         }
@@ -281,36 +264,20 @@ Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = FALSE;
         jpeg_write_coefficients(&info, state_->Arrays);
-        for (const auto& segment : segments) {
-            jpeg_write_marker(&info, segment.Marker, segment.Data.data(),
-                              static_cast<unsigned int>(segment.Data.size()));
-        }
-        jpeg_finish_compress(&info);
-    } catch (const JpegError& error) {
-        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
-    } catch (const std::bad_alloc&) {
-        return Error{.Kind = ErrorKind::OutOfMemory};
-    }
-    return {};
+        WriteSegments(info, segments);
+    });
 }
 
 Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
                                        std::vector<uint8_t>& output) const {
     const JpegLayout& layout = state_->Layout;
-    VectorDestination destination;
-    JpegErrorHandler errors;
-    jpeg_compress_struct info{};
-    InstallJpegErrorHandler(info, errors);
-    try {
-        jpeg_create_compress(&info);
-        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
-        WriteIntoVector(info, destination, output);
+    std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
         CodeLike(state_->Info, info, Extent::Region);
         info.image_width = static_cast<JDIMENSION>(std::min(
             region.McuColumns * layout.McuWidth, layout.Width - region.McuX * layout.McuWidth));
         info.image_height = static_cast<JDIMENSION>(std::min(
             region.McuRows * layout.McuHeight, layout.Height - region.McuY * layout.McuHeight));
-        std::vector<jvirt_barray_ptr> arrays;
         for (size_t c = 0; c < region.Planes.size(); ++c) {
             arrays.push_back(info.mem->request_virt_barray(
                 reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
@@ -331,25 +298,12 @@ Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
                     static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
             }
         }
-        jpeg_finish_compress(&info);
-    } catch (const JpegError& error) {
-        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
-    } catch (const std::bad_alloc&) {
-        return Error{.Kind = ErrorKind::OutOfMemory};
-    }
-    return {};
+    });
 }
 
 Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
                                           std::vector<uint8_t>& output) const {
-    VectorDestination destination;
-    JpegErrorHandler errors;
-    jpeg_compress_struct info{};
-    InstallJpegErrorHandler(info, errors);
-    try {
-        jpeg_create_compress(&info);
-        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
-        WriteIntoVector(info, destination, output);
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
         CodeLike(state_->Info, info, Extent::Region);
         const bool grey = pixels.Layout == PixelLayout::Grey;
         info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
@@ -361,13 +315,7 @@ Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
             JSAMPROW row = pixels.Row(static_cast<int32_t>(info.next_scanline));
             jpeg_write_scanlines(&info, &row, 1);
         }
-        jpeg_finish_compress(&info);
-    } catch (const JpegError& error) {
-        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
-    } catch (const std::bad_alloc&) {
-        return Error{.Kind = ErrorKind::OutOfMemory};
-    }
-    return {};
+    });
 }
 
 }  // namespace stampora

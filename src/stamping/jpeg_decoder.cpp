@@ -5,27 +5,11 @@
 #include <vector>
 
 #include "stamping/jpeg_errors.h"
+#include "stamping/jpeg_segments.h"
 
 namespace stampora {
 
 namespace {
-
-constexpr int CommentMarker = JPEG_COM;
-
-void KeepAllSegments(jpeg_decompress_struct& info) {
-    for (int marker = JPEG_APP0; marker <= JPEG_APP0 + 15; ++marker) {
-        jpeg_save_markers(&info, marker, 0xFFFF);
-    }
-    jpeg_save_markers(&info, CommentMarker, 0xFFFF);
-}
-
-void CopySegments(const jpeg_decompress_struct& info, std::vector<JpegSegment>& segments) {
-    segments.clear();
-    for (auto* marker = info.marker_list; marker != nullptr; marker = marker->next) {
-        segments.push_back({marker->marker, std::vector<uint8_t>(
-                                                marker->data, marker->data + marker->data_length)});
-    }
-}
 
 J_COLOR_SPACE OutputColorSpace(J_COLOR_SPACE source) {
     switch (source) {

@@ -1,10 +1,8 @@
 #include "stamping/jpeg_encoder.h"
 
-#include <algorithm>
-#include <memory>
-#include <string>
+#include <vector>
 
-#include "stamping/jpeg_errors.h"
+#include "stamping/jpeg_segments.h"
 #include "stamping/jpeg_vector_destination.h"
 
 namespace stampora {
@@ -24,13 +22,6 @@ void Configure(jpeg_compress_struct& info, const DecodedPhoto& photo) {
     // The source's own APP0 and APP14 segments decide what the file says about itself.
     info.write_JFIF_header = FALSE;
     info.write_Adobe_marker = FALSE;
-}
-
-void WriteSegments(jpeg_compress_struct& info, std::span<const JpegSegment> segments) {
-    for (const auto& segment : segments) {
-        jpeg_write_marker(&info, segment.Marker, segment.Data.data(),
-                          static_cast<unsigned int>(segment.Data.size()));
-    }
 }
 
 void WriteRows(jpeg_compress_struct& info, const DecodedPhoto& photo) {
@@ -57,25 +48,12 @@ void WriteRows(jpeg_compress_struct& info, const DecodedPhoto& photo) {
 
 Result<> EncodeJpeg(const DecodedPhoto& photo, std::span<const JpegSegment> segments,
                     std::vector<uint8_t>& output) {
-    VectorDestination destination;
-    JpegErrorHandler errors;
-    jpeg_compress_struct info{};
-    InstallJpegErrorHandler(info, errors);
-    try {
-        jpeg_create_compress(&info);
-        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
-        WriteIntoVector(info, destination, output);
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
         Configure(info, photo);
         jpeg_start_compress(&info, TRUE);
         WriteSegments(info, segments);
         WriteRows(info, photo);
-        jpeg_finish_compress(&info);
-    } catch (const JpegError& error) {
-        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
-    } catch (const std::bad_alloc&) {
-        return Error{.Kind = ErrorKind::OutOfMemory};
-    }
-    return {};
+    });
 }
 
 }  // namespace stampora

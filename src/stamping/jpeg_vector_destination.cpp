@@ -1,11 +1,20 @@
 #include "stamping/jpeg_vector_destination.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace stampora {
 
 namespace {
+
+// A libjpeg destination that grows a vector. The manager comes first, so libjpeg's pointer to it
+// is a pointer to the whole.
+struct VectorDestination {
+    jpeg_destination_mgr Manager{};
+    std::vector<uint8_t>* Output = nullptr;
+};
 
 constexpr size_t InitialOutputSize = size_t{1} << 20;
 static_assert(std::is_standard_layout_v<VectorDestination>);
@@ -35,8 +44,6 @@ void FinishOutput(j_compress_ptr info) {
     output.resize(output.size() - info->dest->free_in_buffer);
 }
 
-}  // namespace
-
 void WriteIntoVector(jpeg_compress_struct& info, VectorDestination& destination,
                      std::vector<uint8_t>& output) {
     destination.Output = &output;
@@ -44,6 +51,28 @@ void WriteIntoVector(jpeg_compress_struct& info, VectorDestination& destination,
     destination.Manager.empty_output_buffer = GrowOutput;
     destination.Manager.term_destination = FinishOutput;
     info.dest = &destination.Manager;
+}
+
+}  // namespace
+
+Result<> CompressIntoVector(std::vector<uint8_t>& output,
+                            const std::function<void(jpeg_compress_struct&)>& steps) {
+    VectorDestination destination;
+    JpegErrorHandler errors;
+    jpeg_compress_struct info{};
+    InstallJpegErrorHandler(info, errors);
+    try {
+        jpeg_create_compress(&info);
+        std::unique_ptr<jpeg_compress_struct, CompressDeleter> owner(&info);
+        WriteIntoVector(info, destination, output);
+        steps(info);
+        jpeg_finish_compress(&info);
+    } catch (const JpegError& error) {
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = error.what()};
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    }
+    return {};
 }
 
 }  // namespace stampora

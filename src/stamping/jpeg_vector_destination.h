@@ -1,21 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "stamping/jpeg_errors.h"
+#include "stamping/result.h"
 
 namespace stampora {
 
-// A libjpeg destination that grows a vector, so that its capacity serves the next photo.
-// The manager comes first, so libjpeg's pointer to it is a pointer to the whole.
-struct VectorDestination {
-    jpeg_destination_mgr Manager{};
-    std::vector<uint8_t>* Output = nullptr;
-};
-
-// Makes the compressor write into the vector; the destination must outlive the compression.
-void WriteIntoVector(jpeg_compress_struct& info, VectorDestination& destination,
-                     std::vector<uint8_t>& output);
+// Compresses into `output`, whose capacity then serves the next photo. `steps` sets the new
+// compressor up and writes the picture; the compression is then finished. libjpeg's errors and a
+// failed allocation become the photo's failure, and the compressor is destroyed either way.
+Result<> CompressIntoVector(std::vector<uint8_t>& output,
+                            const std::function<void(jpeg_compress_struct&)>& steps);
 
 }  // namespace stampora

@@ -62,19 +62,25 @@ Result<> CreateNewPathFolder(const fs::path& folder) {
     return {};
 }
 
-// Runs the steps of one photo; whatever goes wrong in them is a failure of that photo alone.
+// Runs the steps of one photo; whatever goes wrong in them, thrown or returned, is a failure of
+// that photo alone.
+template <typename Steps>
+Result<> Guarded(Steps steps) {
+    try {
+        return steps();
+    } catch (const std::bad_alloc&) {
+        return Error{.Kind = ErrorKind::OutOfMemory};
+    } catch (const std::exception& error) {
+        return Error{.Kind = ErrorKind::Unexpected, .Detail = error.what()};
+    }
+}
+
 template <typename Steps>
 PhotoOutcome RunSteps(const fs::path& source, Steps steps) {
     PhotoOutcome outcome;
     outcome.Source = AbsolutePath(source);
-    try {
-        if (auto done = steps(outcome); !done) {
-            outcome.Failure = done.Failure();
-        }
-    } catch (const std::bad_alloc&) {
-        outcome.Failure = Error{.Kind = ErrorKind::OutOfMemory};
-    } catch (const std::exception& error) {
-        outcome.Failure = Error{.Kind = ErrorKind::Unexpected, .Detail = error.what()};
+    if (auto done = Guarded([&] { return steps(outcome); }); !done) {
+        outcome.Failure = done.Failure();
     }
     return outcome;
 }
@@ -269,7 +275,7 @@ PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
 
 Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
                                      std::vector<uint8_t>& stamped) {
-    try {
+    return Guarded([&]() -> Result<> {
         PhotoOutcome outcome;
         state_->File.assign(photo.begin(), photo.end());
         if (!state_->Geometry) {
@@ -283,11 +289,7 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
         }
         stamped = state_->Encoded;
         return {};
-    } catch (const std::bad_alloc&) {
-        return Error{.Kind = ErrorKind::OutOfMemory};
-    } catch (const std::exception& error) {
-        return Error{.Kind = ErrorKind::Unexpected, .Detail = error.what()};
-    }
+    });
 }
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {

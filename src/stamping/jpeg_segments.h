@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "stamping/decoded_photo.h"
+#include "stamping/jpeg_errors.h"
+
+namespace stampora {
+
+// A source's APPn and COM segments, from libjpeg's reading into ours and from ours into a new file.
+
+// Call before jpeg_read_header: libjpeg then keeps every APPn and COM segment whole.
+void KeepAllSegments(jpeg_decompress_struct& info);
+
+// The segments kept, in the file's order.
+void CopySegments(const jpeg_decompress_struct& info, std::vector<JpegSegment>& segments);
+
+// Call after jpeg_start_compress or jpeg_write_coefficients, before the picture's data.
+void WriteSegments(jpeg_compress_struct& info, std::span<const JpegSegment> segments);
+
+}  // namespace stampora
