@@ -5,8 +5,8 @@
 #   bench/fuzz.sh [MINUTES]      each target for MINUTES (default 10), the targets side by side
 #   bench/fuzz.sh --seconds N    each target for N seconds (the tests use 30)
 #
-# The corpus grows in build/fuzz/corpus/ from run to run; anything found lands in
-# build/fuzz/findings/ and makes the script fail.
+# The corpus grows in build/fuzz/corpus/ from run to run; anything a run finds lands in a folder of
+# its own under build/fuzz/findings/ and makes that run fail.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
 
@@ -28,7 +28,8 @@ build_project build/fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTAMPORA_
 fuzz="$project_root/build/fuzz"
 photos="$(cd "$project_root/../shared/photos" && pwd)"
 seeds="$fuzz/seeds"
-rm -rf "$seeds" && mkdir -p "$seeds" "$fuzz/findings"
+findings="$fuzz/findings/$(date -u +%Y%m%d-%H%M%S)-$$"
+rm -rf "$seeds" && mkdir -p "$seeds" "$findings"
 
 # The shared photos, their metadata whole; large ones scaled down in their coefficients, so that
 # each run stays quick.
@@ -60,7 +61,7 @@ for target in stamp_photo_fuzzer unstamp_fuzzer; do
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
         "$fuzz/tests/fuzz/$target" "$fuzz/corpus/$target" "$seeds" \
         -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4700000 \
-        -print_final_stats=1 -artifact_prefix="$fuzz/findings/$target-" ${keep_going[@]+"${keep_going[@]}"} \
+        -print_final_stats=1 -artifact_prefix="$findings/$target-" ${keep_going[@]+"${keep_going[@]}"} \
         >"$fuzz/$target.log" 2>&1 &
     pids+=($!)
 done
@@ -74,7 +75,8 @@ for target in stamp_photo_fuzzer unstamp_fuzzer; do
         "$fuzz/$target.log" || true
     grep -E '^#[0-9]+: cov:' "$fuzz/$target.log" | tail -1 || true
 done
-if [ "$status" -ne 0 ] || [ -n "$(ls -A "$fuzz/findings")" ]; then
-    echo "The fuzzers found something: see build/fuzz/findings/ and build/fuzz/*.log" >&2
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
+    echo "The fuzzers found something: see ${findings#"$project_root/"}/ and build/fuzz/*.log" >&2
     exit 1
 fi
+rmdir "$findings"

@@ -38,9 +38,11 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 font="$(fc-match -f '%{file}' 'Noto Naskh Arabic:bold')"
 
 floor_one() { djpeg -dct int "$1" | cjpeg -quality 90 > "$work/out/$(basename "$1")"; }
+# ImageMagick's own programs by their path (a wrapper of the same name may come first on PATH);
+# identify -ping reads the width from the header without decoding the photo.
 magick_one() {
-    local size; size=$(identify -format '%w' "$1" 2>/dev/null)
-    convert "$1" -font "$font" -pointsize $(( size * 2 / 100 * 96 / 72 )) -fill '#FF8000' \
+    local size; size=$(/usr/bin/identify -ping -format '%w' "$1" 2>/dev/null)
+    /usr/bin/convert "$1" -font "$font" -pointsize $(( size * 2 / 100 * 96 / 72 )) -fill '#FF8000' \
         -gravity SouthWest -annotate +$(( size * 5 / 100 ))+0 '27 فروردین 1387    11 : 13' \
         -quality 90 "$work/out/$(basename "$1")"
 }
@@ -79,7 +81,7 @@ measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$wor
 measure "entropy floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$in" "$jobs" "$chunk"
 measure "floor tools: djpeg -dct int, cjpeg -q 90" bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$in"
 measure "peer: ImageMagick convert -annotate" env MAGICK_THREAD_LIMIT=1 bash -c 'for f in "$0"/*.jpg; do magick_one "$f"; done' "$in"
-measure "peer: ImageMagick, $jobs at once" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -I{} bash -c "magick_one \"{}\""' "$in" "$jobs"
+measure "peer: ImageMagick, $jobs at once" env MAGICK_THREAD_LIMIT=1 bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -I{} bash -c "magick_one \"{}\""' "$in" "$jobs"
 measure "peer: Pillow + libraqm" bash -c '/usr/bin/python3 "$pillow" "$font" "$work/out" "$0"/*.jpg' "$in"
 measure "peer: Pillow, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" /usr/bin/python3 "$pillow" "$font" "$work/out"' "$in" "$jobs" "$chunk"
 count_many=$(ls "$work/many" | wc -l)
@@ -123,9 +125,9 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "- entropy floor: \`bench/jpeg_transcode_floor \$out \$in/*.jpg\` (jpeg_read_coefficients and"
     echo "  jpeg_write_coefficients alone, in one process)"
     echo "- floor tools: \`djpeg -dct int PHOTO | cjpeg -quality 90\` for each photo"
-    echo "- ImageMagick: \`convert PHOTO -font NotoNaskhArabic-Bold.ttf -pointsize P -fill '#FF8000'"
-    echo "  -gravity SouthWest -annotate +X+0 TEXT -quality 90 OUT\` for each photo (MAGICK_THREAD_LIMIT=1"
-    echo "  for one at a time)"
+    echo "- ImageMagick: \`/usr/bin/convert PHOTO -font NotoNaskhArabic-Bold.ttf -pointsize P -fill '#FF8000'"
+    echo "  -gravity SouthWest -annotate +X+0 TEXT -quality 90 OUT\` for each photo, P and X from"
+    echo "  \`identify -ping\` (MAGICK_THREAD_LIMIT=1, so N at once use N processors)"
     echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
     echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
 } > "$project_root/bench/RESULTS.md"
