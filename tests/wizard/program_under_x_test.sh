@@ -70,9 +70,10 @@ xdotool windowfocus --sync "$(visible_window '^Stampora$')" key Escape
 expect_exit_zero $pid "closing the wizard between runs"
 echo "ok: no window manager: 3 photos stamped, the wizard came back, closing it gave 0"
 
-openbox >/dev/null 2>&1 &
+# Openbox runs its start-up command once it manages the screen.
+openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
 wm_pid=$!
-sleep 1
+wait_for 20 test -e "$work/wm-ready" || fail "the window manager did not start"
 
 # 2. Closing the wizard at start.
 "$program" &
