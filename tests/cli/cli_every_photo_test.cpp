@@ -97,22 +97,12 @@ std::map<std::string, Tags> ExifToolTags(const fs::path& folder) {
     return photos;
 }
 
-std::vector<std::string> With(std::vector<std::string> first,
-                              const std::vector<std::string>& more) {
-    first.insert(first.end(), more.begin(), more.end());
-    return first;
-}
-
 std::vector<uint8_t> AfterPicture(const fs::path& photo) {
     const auto bytes = ReadBytes(photo);
     const auto end = EndOfPicture(bytes);
     return end ? std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(*end),
                                       bytes.end())
                : std::vector<uint8_t>{};
-}
-
-std::string Pixels(const fs::path& photo) {
-    return RunCommand("djpeg -dct int " + ShellQuote(photo.string()) + " 2>/dev/null").Output;
 }
 
 struct Photo {

@@ -23,17 +23,6 @@ using namespace testing;
 const std::string Sony = "drewnoakes/Sony DSC-HX5V (2).jpg";               // 730x547, 232 KB
 const std::string Samsung = "drewnoakes/Samsung GT-I9000 (Galaxy S).jpg";  // 640x480
 
-const std::vector<std::vector<std::string>> Modes = {{}, {"--lossless"}};
-
-std::string ModeName(const std::vector<std::string>& mode) {
-    return mode.empty() ? "default" : mode.front();
-}
-
-std::vector<std::string> With(std::vector<std::string> mode, std::vector<std::string> more) {
-    mode.insert(mode.end(), more.begin(), more.end());
-    return mode;
-}
-
 class CliFaults : public ::testing::Test {
   protected:
     CliFaults() {
@@ -77,7 +66,7 @@ TEST_F(CliFaults, AReadOnlyOutputFolderFailsEachPhotoAndTouchesNothing) {
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
     const auto before = SnapshotFiles(Album());
-    for (const auto& mode : Modes) {
+    for (const auto& mode : StampingModes) {
         SCOPED_TRACE(ModeName(mode));
         const auto run = Run(With(mode, {"--output", out.string(), Album().string()}));
         ExpectEachFailed(
@@ -93,7 +82,7 @@ TEST_F(CliFaults, AnOutputFolderThatIsAFileFailsEachPhotoAndStaysAsItWas) {
     const fs::path out = temp_ / "out";
     WriteBytes(out, {'k', 'e', 'e', 'p'});
     const auto before = SnapshotFiles(Album());
-    for (const auto& mode : Modes) {
+    for (const auto& mode : StampingModes) {
         SCOPED_TRACE(ModeName(mode));
         const auto run = Run(With(mode, {"--output", out.string(), Album().string()}));
         ExpectEachFailed(run, {"a.jpg", "b.jpg"},
@@ -107,7 +96,7 @@ TEST_F(CliFaults, AnUnreadableSourceFailsAndTheNextPhotoIsStamped) {
     const fs::path out = temp_ / "out";
     const auto before = SnapshotFiles(Album());
     fs::permissions(Album() / "a.jpg", fs::perms::none);
-    for (const auto& mode : Modes) {
+    for (const auto& mode : StampingModes) {
         SCOPED_TRACE(ModeName(mode));
         const auto run = Run(With(mode, {"--output", out.string(), Album().string()}));
         ExpectEachFailed(run, {"a.jpg"}, "cannot read the file: Permission denied");
@@ -157,7 +146,7 @@ TEST_F(CliFaults, AFullDiskFailsThePhotoThatDoesNotFitAndTheNextOneIsStamped) {
     const fs::path onDisk = temp_ / "disk" / "album";
     const fs::path elsewhere = temp_ / "elsewhere" / "album";
     const fs::path out = temp_ / "disk" / "out";
-    for (const auto& mode : Modes) {
+    for (const auto& mode : StampingModes) {
         SCOPED_TRACE(ModeName(mode));
         for (const auto& folder : {onDisk, elsewhere}) {
             fs::remove_all(folder);
@@ -200,10 +189,9 @@ TEST_F(CliFaults, RunsWritingIntoTheSameOutputFolderAtOnceLeaveEachPhotoWhole) {
     const auto before = SnapshotFiles(Album());
     const fs::path out = temp_ / "out";
     std::string command;
-    const char* const modes[] = {"", "--lossless", "", "--lossless"};
-    for (size_t i = 0; i < std::size(modes); ++i) {
-        command += "( " + ShellQuote(STAMPORA_CLI) + " " + modes[i] + " --output " +
-                   ShellQuote(out.string()) + " " + ShellQuote(Album().string()) +
+    for (int i = 0; i < 4; ++i) {
+        const auto& mode = StampingModes[static_cast<size_t>(i % 2)];
+        command += "( " + CliCommand(With(mode, {"--output", out.string(), Album().string()})) +
                    " >/dev/null 2>&1; echo $? ) & ";
     }
     command += "wait";

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_runner.h"
 #include "support/test_support.h"
 
 namespace stampora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CliRun;
+using testing::Pixels;
 using testing::ReadBytes;
-using testing::RunCommand;
 using testing::SharedPhoto;
-using testing::ShellQuote;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -37,13 +38,8 @@ class CliLossless : public ::testing::Test {
         return Folder() / (name + ".jpg");
     }
 
-    testing::CommandResult Cli(const std::string& arguments) {
-        return RunCommand(ShellQuote(STAMPORA_CLI) + std::string(" ") + arguments + " 2>&1");
-    }
-
-    // The picture as libjpeg decodes it: equal for equal coefficients and tables.
-    static std::string Pixels(const fs::path& photo) {
-        return RunCommand(std::string("djpeg -dct int ") + ShellQuote(photo.string())).Output;
+    CliRun Cli(const std::vector<std::string>& arguments) {
+        return testing::RunCli(arguments, temp_.Path());
     }
 
     TempFolder temp_;
@@ -55,53 +51,49 @@ TEST_F(CliLossless, AnInterruptedOverwriteRunStartedAgainStampsEachPhotoOnce) {
         originals.push_back(Pixels(Photo(i)));
     }
     // The first run stopped after its first photo.
-    auto run =
-        Cli(std::string("--lossless --placement overwrite ") + ShellQuote(Photo(0).string()));
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    auto run = Cli({"--lossless", "--placement", "overwrite", Photo(0).string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
-    run = Cli(std::string("--lossless --placement overwrite ") + ShellQuote(Folder().string()));
-    EXPECT_EQ(run.ExitCode, 1) << run.Output;
-    EXPECT_NE(run.Output.find("Stamped 2 photos, 1 failed."), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find("p0.jpg: it is already stamped"), std::string::npos) << run.Output;
+    run = Cli({"--lossless", "--placement", "overwrite", Folder().string()});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_NE(run.Out.find("Stamped 2 photos, 1 failed."), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("p0.jpg: it is already stamped"), std::string::npos) << run.Err;
 
     // Each photo carries one stamp: taking it off once gives the original back.
-    run = Cli(std::string("--unstamp --placement overwrite ") + ShellQuote(Folder().string()));
-    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    run = Cli({"--unstamp", "--placement", "overwrite", Folder().string()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
     for (size_t i = 0; i < std::size(Photos); ++i) {
         EXPECT_EQ(Pixels(Photo(i)), originals[i]) << Photos[i];
     }
-    run = Cli(std::string("--unstamp --placement overwrite ") + ShellQuote(Photo(1).string()));
+    run = Cli({"--unstamp", "--placement", "overwrite", Photo(1).string()});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Output.find("carries no stamp"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Err.find("carries no stamp"), std::string::npos) << run.Err;
 }
 
 TEST_F(CliLossless, RestampPutsANewStampInPlaceOfTheOld) {
     const auto original = Pixels(Photo(0));
-    const std::string photo = ShellQuote(Photo(0).string());
-    ASSERT_EQ(Cli(std::string("--lossless --placement overwrite ") + photo).ExitCode, 0);
+    const std::string photo = Photo(0).string();
+    ASSERT_EQ(Cli({"--lossless", "--placement", "overwrite", photo}).ExitCode, 0);
     const auto once = Pixels(Photo(0));
 
-    auto run = Cli(std::string("--dry-run --lossless ") + photo);
+    auto run = Cli({"--dry-run", "--lossless", photo});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Output.find("already stamped"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Err.find("already stamped"), std::string::npos) << run.Out << run.Err;
 
-    run = Cli(std::string("--lossless --restamp --template 2 --placement overwrite ") + photo);
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    run = Cli({"--lossless", "--restamp", "--template", "2", "--placement", "overwrite", photo});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const auto twice = Pixels(Photo(0));
     EXPECT_NE(twice, once);
-    ASSERT_EQ(Cli(std::string("--unstamp --placement overwrite ") + photo).ExitCode, 0);
+    ASSERT_EQ(Cli({"--unstamp", "--placement", "overwrite", photo}).ExitCode, 0);
     EXPECT_EQ(Pixels(Photo(0)), original);
 }
 
 TEST_F(CliLossless, UnstampWritesWhereThePlacementSays) {
-    ASSERT_EQ(
-        Cli(std::string("--lossless --placement beside ") + ShellQuote(Photo(2).string())).ExitCode,
-        0);
+    ASSERT_EQ(Cli({"--lossless", "--placement", "beside", Photo(2).string()}).ExitCode, 0);
     const fs::path stamped = Photo(2).string() + ".Marked.jpg";
     const auto out = temp_ / "out";
-    const auto run = Cli(std::string("--unstamp --output ") + ShellQuote(out.string()) + " " +
-                         ShellQuote(stamped.string()));
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto run = Cli({"--unstamp", "--output", out.string(), stamped.string()});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(Pixels(out / "album" / stamped.filename()), Pixels(Photo(2)));
 }
 

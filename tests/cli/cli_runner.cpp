@@ -10,22 +10,35 @@ namespace stampora::testing {
 
 namespace fs = std::filesystem;
 
-CliRun RunCli(const std::vector<std::string>& arguments, const fs::path& workingFolder,
-              const std::string& launcher) {
-    const TempFolder logs;  // apart from the photos, so that their folders hold only the output
-    std::string command = "cd " + ShellQuote(workingFolder.string()) + " && timeout -k 10 300 " +
-                          launcher + " " + ShellQuote(STAMPORA_CLI);
+std::string CliCommand(const std::vector<std::string>& arguments, const std::string& launcher) {
+    std::string command = "timeout -k 10 300 " + launcher + " " + ShellQuote(STAMPORA_CLI);
     for (const auto& argument : arguments) {
         command += ' ';
         command += ShellQuote(argument);
     }
+    return command;
+}
+
+CliRun RunCli(const std::vector<std::string>& arguments, const fs::path& workingFolder,
+              const std::string& launcher) {
+    const TempFolder logs;  // apart from the photos, so that their folders hold only the output
     const fs::path errors = logs / "stderr.txt";
-    command += " 2>" + ShellQuote(errors.string());
-    auto result = RunCommand(command);
+    auto result = RunCommand("cd " + ShellQuote(workingFolder.string()) + " && " +
+                             CliCommand(arguments, launcher) + " 2>" + ShellQuote(errors.string()));
     std::ifstream in(errors);
     std::stringstream err;
     err << in.rdbuf();
     return {result.Output, err.str(), result.ExitCode};
+}
+
+std::string ModeName(const std::vector<std::string>& mode) {
+    return mode.empty() ? "default" : mode.front();
+}
+
+std::vector<std::string> With(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -49,6 +62,10 @@ void CopySharedPhoto(const std::string& relative, const fs::path& destination) {
     // The shared collection is read-only and the copy keeps its permissions.
     fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_write,
                     fs::perm_options::add);
+}
+
+std::string Pixels(const fs::path& photo) {
+    return RunCommand("djpeg -dct int " + ShellQuote(photo.string()) + " 2>/dev/null").Output;
 }
 
 bool DecodesCleanly(const fs::path& path) {

@@ -22,13 +22,6 @@ using namespace testing;
 const std::string Sony = "drewnoakes/Sony DSC-HX5V (2).jpg";  // 730x547
 const std::string Canon = "drewnoakes/Canon EOS 450D.jpg";    // 4272x2848
 
-const std::vector<std::vector<std::string>> Modes = {{}, {"--lossless"}};
-
-std::vector<std::string> With(std::vector<std::string> mode, std::vector<std::string> more) {
-    mode.insert(mode.end(), more.begin(), more.end());
-    return mode;
-}
-
 // The text between two marks, as strace prints a path: "quoted", or <a descriptor's>. Built by
 // appending, which GCC 12 does not mistake for an overlapping copy.
 std::string Between(char open, const std::string& text, char close) {
@@ -44,8 +37,8 @@ std::string ImageSize(const fs::path& photo) {
 }
 
 TEST(CliSafety, OverwritingThroughALinkReplacesThePhotoAndKeepsTheLink) {
-    for (const auto& mode : Modes) {
-        SCOPED_TRACE(mode.empty() ? "default" : mode.front());
+    for (const auto& mode : StampingModes) {
+        SCOPED_TRACE(ModeName(mode));
         TempFolder temp;
         CopySharedPhoto(Sony, temp / "real" / "photo.jpg");
         fs::create_directory(temp / "album");
@@ -74,8 +67,8 @@ TEST(CliSafety, PhotosSharingATargetAreWrittenInListOrderOnEveryRun) {
     fs::create_directories(second);
     WriteFlatJpeg(second / "a.jpg", 64, 48, SyntheticKind::Rgb);
     const fs::path out = temp / "out";
-    for (const auto& mode : Modes) {
-        SCOPED_TRACE(mode.empty() ? "default" : mode.front());
+    for (const auto& mode : StampingModes) {
+        SCOPED_TRACE(ModeName(mode));
         for (int round = 0; round < 10; ++round) {
             const auto run = RunCli(With(mode, {"--jobs", "4", "--output", out.string(),
                                                 first.string(), second.string()}),
@@ -94,17 +87,12 @@ class TracedRun {
     TracedRun(const std::vector<std::string>& arguments, const fs::path& folder) {
         const fs::path trace = folder / "trace.txt";
         // LeakSanitizer cannot work under a tracer.
-        std::string command =
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        const std::string tracer =
+            "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
             "strace -f -y -qq -o " +
             ShellQuote(trace.string()) +
-            " -e trace=statx,openat,fsync,fdatasync,rename,renameat,renameat2 " +
-            ShellQuote(STAMPORA_CLI);
-        for (const auto& argument : arguments) {
-            command += ' ';
-            command += ShellQuote(argument);
-        }
-        ExitCode = RunCommand(command + " >/dev/null 2>&1").ExitCode;
+            " -e trace=statx,openat,fsync,fdatasync,rename,renameat,renameat2";
+        ExitCode = RunCli(arguments, folder, tracer).ExitCode;
         std::ifstream in(trace);
         for (std::string line; std::getline(in, line);) {
             Calls.push_back(line);
@@ -131,9 +119,9 @@ TEST(CliSafety, EachPhotoIsFlushedThenRenamedAndThenItsFolderIsFlushed) {
     if (!TracedRun::CanTrace()) {
         GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed); not checked";
     }
-    for (const auto& mode : Modes) {
+    for (const auto& mode : StampingModes) {
         for (const char* placement : {"overwrite", "new-folder"}) {
-            SCOPED_TRACE(std::string(mode.empty() ? "default" : mode.front()) + " " + placement);
+            SCOPED_TRACE(ModeName(mode) + " " + placement);
             TempFolder temp;
             CopySharedPhoto(Sony, temp / "album" / "a.jpg");
             const fs::path out = temp / "out";
@@ -161,8 +149,8 @@ TEST(CliSafety, FileTimesAreReadBeforeThePhotoIsOpened) {
     if (!TracedRun::CanTrace()) {
         GTEST_SKIP() << "strace cannot trace here (ptrace is not allowed); not checked";
     }
-    for (const auto& mode : Modes) {
-        SCOPED_TRACE(mode.empty() ? "default" : mode.front());
+    for (const auto& mode : StampingModes) {
+        SCOPED_TRACE(ModeName(mode));
         TempFolder temp;
         const fs::path photo = temp / "album" / "a.jpg";
         CopySharedPhoto(Sony, photo);
