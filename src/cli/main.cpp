@@ -25,15 +25,15 @@ int main(int argc, char* argv[]) {
     const auto textRendering = stampora::StartTextRendering(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
+    if (options && options->Help) {
+        std::fputs(stampora::CliHelp, stdout);
+        return 0;
+    }
     const stampora::Result<> ready =
         options ? stampora::AddListedPaths(*options) : stampora::Result<>(options.Failure());
     if (!ready) {
         std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(ready.Failure()).c_str());
         return 2;
-    }
-    if (options->Help) {
-        std::fputs(stampora::CliHelp, stdout);
-        return 0;
     }
     return stampora::RunCli(*options);
 }

@@ -87,5 +87,15 @@ TEST_F(CliPathList, GnuParallelSplitsTheListIntoIndependentRuns) {
               Named({"a.jpg", "b.JPG", "e.jpg", "f.jpg", "with space.jpg", "عکس.jpg"}));
 }
 
+// Help is printed at once, without waiting for a list that standard input has not ended.
+TEST_F(CliPathList, HelpDoesNotWaitForTheList) {
+    // A pipe that stays open and empty: the shell holds its writing end.
+    const auto run = Shell(
+        "mkfifo list && exec 3<>list && timeout 20 \"$CLI\" --help "
+        "--files-from - <&3");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("--files-from"), std::string::npos) << run.Output;
+}
+
 }  // namespace
 }  // namespace stampora
