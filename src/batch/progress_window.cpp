@@ -34,7 +34,8 @@ class TPrsFrm::Display : public RunDisplay {
     void SetProcessedFont(std::string_view family) override {
         Post([family = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))](
                  TPrsFrm& w) {
-            if (w.HowMuch->font().family() != family) {
+            if (w.processedFamily_ != family) {
+                w.processedFamily_ = family;
                 w.HowMuch->setFont(InterfaceFont(family));
             }
         });

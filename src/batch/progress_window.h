@@ -68,6 +68,7 @@ class TPrsFrm : public QWidget {
     RunSource* wizard_ = nullptr;
     QWidget* wizardWindow_ = nullptr;
     std::vector<NotStamped> notStamped_;
+    QString processedFamily_;  // the family last asked for HowMuch: asked again on every photo
 };
 
 // The one progress window of the program.
