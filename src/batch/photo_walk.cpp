@@ -45,6 +45,12 @@ bool IsLink(const fs::path& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+// A path that cannot be read: a link to nothing, or nothing there (any more).
+WalkStep Missing(const fs::path& path) {
+    const auto kind = IsLink(path) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
+    return WalkStep{.Problem = Error{.Kind = kind, .Path = path.string()}};
+}
+
 }  // namespace
 
 PhotoWalk::PhotoWalk(std::vector<fs::path> items) : items_(std::move(items)) {}
@@ -62,9 +68,7 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
         const fs::path& entry = matches_[index];
         struct stat info {};
         if (stat(entry.c_str(), &info) != 0) {
-            // A link to nothing, or a photo taken away since the folder was listed.
-            const auto kind = IsLink(entry) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
-            return WalkStep{.Problem = Error{.Kind = kind, .Path = entry.string()}};
+            return Missing(entry);  // also a photo taken away since the folder was listed
         }
         if (!S_ISREG(info.st_mode) || !FirstVisit(entry)) {
             continue;
@@ -78,8 +82,7 @@ std::optional<WalkStep> PhotoWalk::NextInFolder() {
 std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
     struct stat info {};
     if (stat(item.c_str(), &info) != 0) {
-        const auto kind = IsLink(item) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
-        return WalkStep{.Problem = Error{.Kind = kind, .Path = item.string()}};
+        return Missing(item);
     }
     if (!S_ISDIR(info.st_mode)) {
         if (!FirstVisit(item)) {

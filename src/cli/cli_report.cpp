@@ -116,11 +116,15 @@ std::string OnOneLine(std::string_view text) {
     return out;
 }
 
+std::string FailureText(const PhotoOutcome& outcome) {
+    return OnOneLine(outcome.Source.string()) + ": " + OnOneLine(EnglishText(*outcome.Failure));
+}
+
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
-    const std::string path = OnOneLine(outcome.Source.string());
     if (outcome.Failure) {
-        return "error: " + path + ": " + OnOneLine(EnglishText(*outcome.Failure));
+        return "error: " + FailureText(outcome);
     }
+    const std::string path = OnOneLine(outcome.Source.string());
     std::string line;
     for (const auto& warning : outcome.Warnings) {
         line += "warning: " + path + ": " + OnOneLine(warning) + "\n";

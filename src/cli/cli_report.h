@@ -12,6 +12,9 @@ namespace stampora {
 std::string DescribeAsJson(const PhotoOutcome& outcome);
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun);
 
+// A failed photo on one line: its path and why it failed.
+std::string FailureText(const PhotoOutcome& outcome);
+
 // The text with its control characters written as escapes (\n, \t, \x1b), so that a file name
 // holding a newline cannot break a report into lines that seem to be about other photos.
 std::string OnOneLine(std::string_view text);

@@ -52,8 +52,7 @@ class CliDisplay : public RunDisplay {
         if (outcome.Succeeded()) {
             ++succeeded_;
         } else {
-            failures_.push_back(
-                OnOneLine(outcome.Source.string() + ": " + EnglishText(*outcome.Failure)));
+            failures_.push_back(FailureText(outcome));
         }
     }
 
