@@ -57,6 +57,12 @@ TMainPage::TMainPage(QWidget* owner)
     FormCreate();
 }
 
+TMainPage::~TMainPage() {
+    if (MainPage == this) {
+        MainPage = nullptr;
+    }
+}
+
 void TMainPage::BuildFrame() {
     Label1 = new FittedLabel(QStringLiteral("مراحل:"), this, QPoint(630, 8));
     Page1 = new FittedLabel(QStringLiteral("1- انتخاب نوع قلم"), this, QPoint(495, 8));
@@ -69,8 +75,7 @@ void TMainPage::BuildFrame() {
     TextSetGroup = MakePage(QStringLiteral("انتخاب متن و محل موردنظر "), this);
     FileGroup = MakePage(QStringLiteral("انتخاب فایل ها"), this);
 
-    QFont panelFont = InterfaceFont(QStringLiteral("Tahoma"), 16);
-    panelFont.setBold(true);
+    const QFont panelFont = PanelFont();
     Panel1 = new PanelButton(QStringLiteral("بعدی"), this, {8, 417, 185, 41});
     Panel3 = new PanelButton(QStringLiteral("قبلی"), this, {490, 417, 185, 41});
     for (PanelButton* panel : {Panel1, Panel3}) {

@@ -39,6 +39,7 @@ class TMainPage : public QDialog {
 
   public:
     explicit TMainPage(QWidget* owner);
+    ~TMainPage() override;
 
     // Frame and navigation.
     void FormCreate();
@@ -181,8 +182,8 @@ class TMainPage : public QDialog {
     void RefreshPreview();
     QFont PreviewFont() const;
     void ShowSample();
-    // The item builder of advanced mode.
-    std::array<QWidget*, 7> BuilderParts() const;
+    void ShowBuilder(bool shown);    // the item builder of the advanced mode
+    void ShowTypedDate(bool shown);  // the typed date's fields and their captions
     void ShowOutputFolder();
     void AddToList(const std::filesystem::path& path);
 

@@ -47,7 +47,6 @@ QSpinBox* SpinEdit(QWidget* page, const QRect& place, int minimum, int maximum, 
     spin->setRange(minimum, maximum);
     spin->setValue(value);
     spin->setLayoutDirection(Qt::LeftToRight);
-    spin->hide();
     return spin;
 }
 
@@ -117,9 +116,9 @@ void TMainPage::BuildTextPage() {
     Label20 = new FittedLabel(QStringLiteral("دقیقه:"), page, QPoint(42, 143));
     CnMinute = SpinEdit(page, {3, 140, 38, 22}, 0, 59, 0);
     for (FittedLabel* label : {Label20, Label21, Label22, Label23, Label24}) {
-        label->hide();
         label->raise();  // "روز:" reaches over the day field's edge by a few pixels
     }
+    ShowTypedDate(false);
     // Fields are named for screen readers by the caption that stands beside them.
     Label14->setBuddy(FromTopMarg);
     Label15->setBuddy(FromLeftMarg);
@@ -181,9 +180,7 @@ void TMainPage::BuildTextPage() {
     SampleTxt = new FittedLabel(QStringLiteral("-"), page, QPoint(577, 264));
     Button2 = new QPushButton(QStringLiteral("< حذف"), page);
     Button2->setGeometry(29, 259, 75, 18);
-    for (QWidget* part : BuilderParts()) {
-        part->hide();
-    }
+    ShowBuilder(false);
     connect(Button1, &QPushButton::clicked, this, &TMainPage::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TMainPage::Button2Click);
 
@@ -196,22 +193,34 @@ void TMainPage::BuildTextPage() {
     ExactCalendar = new QCheckBox(QStringLiteral("استفاده از تقویم دقیق (چرخه 33 ساله)"), page);
     ExactCalendar->adjustSize();
     ExactCalendar->move(640 - ExactCalendar->width(), 283);
-    Upright = new QCheckBox(QStringLiteral("مهر ایستاده در عکس‌های چرخیده"), page);
+    Upright = new QCheckBox(
+        QStringLiteral("مهر ایستاده در عکس‌های چرخیده"), page);
     Upright->adjustSize();
     Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
 
-    QWidget* order[] = {LTopLeft,     LDownLeft,    RadioButton1, PreDefinedTextList,
-                        RadioButton3, SelectedObj,  Button1,      TheTxt,
-                        Button2,      FromTopMarg,  FromLeftMarg, TextOptIfNoDate,
-                        CnDay,        CnMonth,      CnYear,       CnHour,
-                        CnMinute,     ExactCalendar,   Upright};
+    QWidget* order[] = {LTopLeft,     LDownLeft,     RadioButton1, PreDefinedTextList,
+                        RadioButton3, SelectedObj,   Button1,      TheTxt,
+                        Button2,      FromTopMarg,   FromLeftMarg, TextOptIfNoDate,
+                        CnDay,        CnMonth,       CnYear,       CnHour,
+                        CnMinute,     ExactCalendar, Upright};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
-std::array<QWidget*, 7> TMainPage::BuilderParts() const {
-    return {SelectedObj, Button1, Label13, TheTxt, Button2, Label16, SampleTxt};
+void TMainPage::ShowBuilder(bool shown) {
+    for (QWidget* part : std::initializer_list<QWidget*>{SelectedObj, Button1, Label13, TheTxt,
+                                                         Button2, Label16, SampleTxt}) {
+        part->setVisible(shown);
+    }
+}
+
+void TMainPage::ShowTypedDate(bool shown) {
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{Label20, Label21, Label22, Label23, Label24, CnMinute,
+                                         CnHour, CnYear, CnMonth, CnDay}) {
+        part->setVisible(shown);
+    }
 }
 
 void TMainPage::ShowSample() {
@@ -219,18 +228,14 @@ void TMainPage::ShowSample() {
 }
 
 void TMainPage::RadioButton1Click() {
-    for (QWidget* part : BuilderParts()) {
-        part->hide();
-    }
+    ShowBuilder(false);
     SampleTxt->setText(QStringLiteral("-"));
     PreDefinedTextListChange();
 }
 
 void TMainPage::RadioButton3Click() {
     ClearStampTemplate(Template);
-    for (QWidget* part : BuilderParts()) {
-        part->show();
-    }
+    ShowBuilder(true);
 }
 
 void TMainPage::PreDefinedTextListChange() {
@@ -258,12 +263,8 @@ void TMainPage::Button2Click() {
 }
 
 void TMainPage::TextOptIfNoDateChange() {
-    const bool typed = TextOptIfNoDate->currentIndex() == 4;
-    for (QWidget* part :
-         std::initializer_list<QWidget*>{Label20, Label21, Label22, Label23, Label24, CnMinute,
-                                         CnHour, CnYear, CnMonth, CnDay}) {
-        part->setVisible(typed);
-    }
+    // The list's entries stand in the order of FallbackSource.
+    ShowTypedDate(TextOptIfNoDate->currentIndex() == static_cast<int>(FallbackSource::TypedDate));
 }
 
 void TMainPage::CnDayChange() {

@@ -23,9 +23,14 @@ void SetBackground(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
 }
 
-QFont LinkFont() {
+QFont PanelFont() {
     QFont font = InterfaceFont(QStringLiteral("Tahoma"), 16);
     font.setBold(true);
+    return font;
+}
+
+QFont LinkFont() {
+    QFont font = PanelFont();
     font.setUnderline(true);
     return font;
 }

@@ -21,7 +21,8 @@ inline const QColor ScrollBarGrey{200, 200, 200};
 void SetTextColor(QWidget* widget, const QColor& color);
 void SetBackground(QWidget* widget, const QColor& color);
 
-// The bold, underlined, larger face of the wizard's links.
+// The bold, larger face of the Next and Previous panels; the links' is also underlined.
+QFont PanelFont();
 QFont LinkFont();
 
 // A borderless grey field of digits, as the wizard's number fields are.
