@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "batch/path_text.h"
+
 namespace stampora {
 
 std::filesystem::path DefaultOutputFolder() {
@@ -10,7 +12,7 @@ std::filesystem::path DefaultOutputFolder() {
     if (documents.isEmpty()) {
         documents = QDir::homePath();
     }
-    return std::filesystem::path(documents.toStdString()) / "Stampora";
+    return PathFromText(documents) / "Stampora";
 }
 
 }  // namespace stampora

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 
 #include "batch/fitted_label.h"
 #include "batch/interface_font.h"
+#include "batch/path_text.h"
 #include "batch/persian_error_text.h"
 #include "batch/run_threads.h"
 
@@ -49,14 +49,13 @@ class TPrsFrm::Display : public RunDisplay {
     }
     void ReportPhoto(const PhotoOutcome& outcome) override {
         if (!outcome.Succeeded()) {
-            Post([path = QString::fromStdString(outcome.Source.string()),
-                  error = *outcome.Failure](TPrsFrm& w) { w.AddNotStamped(path, error); });
+            Post([path = PathText(outcome.Source), error = *outcome.Failure](TPrsFrm& w) {
+                w.AddNotStamped(path, error);
+            });
         }
     }
     void ReportProblem(const Error& problem) override {
-        Post([problem](TPrsFrm& w) {
-            w.AddNotStamped(QString::fromStdString(problem.Path), problem);
-        });
+        Post([problem](TPrsFrm& w) { w.AddNotStamped(PathText(problem.Path), problem); });
     }
     void FinishRun(RunEnd end) override {
         Post([end](TPrsFrm& w) { w.FinishRun(end); });
@@ -171,8 +170,7 @@ void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
     wizardWindow_->activateWindow();
     wizard_->ClearList();
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            QFile::decodeName(QByteArray::fromStdString(wizard_->OutputFolder().string()))));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(wizard_->OutputFolder())));
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QListWidget>
@@ -13,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "batch/fitted_label.h"
+#include "batch/path_text.h"
 #include "batch/photo_walk.h"
 #include "wizard/main_page.h"
 #include "wizard/pressable_labels.h"
@@ -23,10 +23,6 @@ namespace stampora {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Shown(const fs::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
 
 QRadioButton* PlacementButton(const QString& caption, QWidget* page, QPoint place) {
     auto* button = new QRadioButton(caption, page);
@@ -43,7 +39,7 @@ std::optional<fs::path> BrowseForFolder(QWidget* parent) {
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return fs::path(QFile::encodeName(browser.selectedFiles().first()).toStdString());
+    return PathFromText(browser.selectedFiles().first());
 }
 
 }  // namespace
@@ -114,7 +110,7 @@ void TMainPage::BuildFilesPage() {
 // whole path stays its tooltip and its name for screen readers.
 void TMainPage::ShowOutputFolder() {
     constexpr int RoomBeforeTheLink = 520;
-    const QString full = Shown(OutputFolder);
+    const QString full = PathText(OutputFolder);
     const QString shown =
         PathLabel->fontMetrics().elidedText(full, Qt::ElideMiddle, RoomBeforeTheLink);
     PathLabel->setText(shown);
@@ -124,7 +120,7 @@ void TMainPage::ShowOutputFolder() {
 
 // The entry shows the path as text and keeps its bytes as the file system has them.
 void TMainPage::AddToList(const fs::path& path) {
-    auto* entry = new QListWidgetItem(Shown(path), ToMarkList);
+    auto* entry = new QListWidgetItem(PathText(path), ToMarkList);
     entry->setData(Qt::UserRole, QByteArray::fromStdString(path.string()));
 }
 

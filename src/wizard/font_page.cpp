@@ -77,16 +77,18 @@ void TMainPage::BuildFontPage() {
     ClPreview->setGeometry(43, 197, 178, 36);
     ClPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    SetBackground(ClPreview, DialogColor);
     FontDialog = new QFontDialog(this);
     ColorDialog = new QColorDialog(this);
 }
 
-// The preview shows the font dialog's font in the colour dialog's colour, which always wins
-// over a colour chosen with the font; a family that is not installed shows in a Persian face.
+// The font's name, and the preview in the font dialog's font and the colour dialog's colour, which
+// always wins over a colour chosen with the font; a family that is not installed shows in a
+// Persian face. The colour panel shows the colour.
 void TMainPage::RefreshPreview() {
+    tbFontName->setText(DialogFont.family());
     TextPreview->setFont(PreviewFont());
     SetTextColor(TextPreview, DialogColor);
+    SetBackground(ClPreview, DialogColor);
 }
 
 QFont TMainPage::PreviewFont() const {
@@ -100,7 +102,6 @@ void TMainPage::Label7Click() {
     if (FontDialog->exec() == QDialog::Accepted) {
         DialogFont = FontDialog->selectedFont();
     }
-    tbFontName->setText(DialogFont.family());
     RefreshPreview();
 }
 
@@ -110,7 +111,6 @@ void TMainPage::Label25Click() {
         DialogColor = ColorDialog->selectedColor();
     }
     RefreshPreview();
-    SetBackground(ClPreview, DialogColor);
 }
 
 }  // namespace stampora

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "batch/default_output_folder.h"
 #include "batch/fitted_label.h"
 #include "batch/interface_font.h"
+#include "batch/path_text.h"
 #include "wizard/page_box.h"
 #include "wizard/pressable_labels.h"
 #include "wizard/wizard_look.h"
@@ -93,7 +93,6 @@ void TMainPage::BuildFrame() {
 
 void TMainPage::FormCreate() {
     ApplyReadyMadeTemplate(Template, 0);
-    tbFontName->setText(DialogFont.family());
     RefreshPreview();
     OutputFolder = DefaultOutputFolder();
     ShowOutputFolder();
@@ -199,7 +198,7 @@ void TMainPage::dropEvent(QDropEvent* event) {
     std::vector<fs::path> names;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            names.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
+            names.push_back(PathFromText(url.toLocalFile()));
         }
     }
     WMDropFiles(names);

@@ -1,0 +1,15 @@
+#include "batch/path_text.h"
+
+#include <QFile>
+
+namespace stampora {
+
+QString PathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::filesystem::path PathFromText(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+}  // namespace stampora
