@@ -34,17 +34,13 @@ using Segment = std::pair<int, std::vector<uint8_t>>;
 // interval, APPn and COM.
 std::vector<Segment> HeaderSegments(const std::vector<uint8_t>& file) {
     std::vector<Segment> segments;
-    size_t at = 2;
-    while (at + 4 <= file.size() && file[at] == 0xFF) {
-        const int marker = file[at + 1];
-        if (marker == 0xDA) {
-            break;
+    for (const auto& segment : testing::SegmentsBeforePicture(file)) {
+        if (segment.Marker != 0xDA) {
+            const auto payload = file.begin() + static_cast<long>(segment.Payload);
+            segments.emplace_back(
+                segment.Marker,
+                std::vector<uint8_t>(payload, payload + static_cast<long>(segment.Length)));
         }
-        const size_t length = (size_t{file[at + 2]} << 8) | file[at + 3];
-        segments.emplace_back(
-            marker, std::vector<uint8_t>(file.begin() + static_cast<long>(at) + 4,
-                                         file.begin() + static_cast<long>(at + 2 + length)));
-        at += 2 + length;
     }
     return segments;
 }

@@ -20,32 +20,10 @@ using Bytes = std::vector<uint8_t>;
 // A small camera photo with EXIF dates, maker notes, GPS and a thumbnail.
 constexpr const char* BasePhoto = "drewnoakes/Sony DSC-HX5V (2).jpg";
 
-// A marker segment of the file: where its marker stands and how long its payload is.
-struct Segment {
-    int Marker = 0;
-    size_t At = 0;       // the 0xFF of the marker
-    size_t Payload = 0;  // the first byte after the length field
-    size_t Length = 0;   // of the payload
-};
-
-// The segments before the first scan, in order.
-std::vector<Segment> HeaderSegments(const Bytes& file) {
-    std::vector<Segment> segments;
-    size_t at = 2;
-    while (at + 4 <= file.size() && file[at] == 0xFF) {
-        const int marker = file[at + 1];
-        const size_t length = (size_t{file[at + 2]} << 8 | file[at + 3]) - 2;
-        segments.push_back({marker, at, at + 4, length});
-        if (marker == 0xDA) {
-            break;
-        }
-        at += 4 + length;
-    }
-    return segments;
-}
+using Segment = FileSegment;
 
 Segment First(const Bytes& file, int marker) {
-    for (const auto& segment : HeaderSegments(file)) {
+    for (const auto& segment : SegmentsBeforePicture(file)) {
         if (segment.Marker == marker) {
             return segment;
         }
@@ -136,7 +114,7 @@ Bytes ZeroInQuantization(Bytes file) {
 
 Bytes WithFrame(Bytes file, int precision, int width, int height) {
     for (const int sof : {0xC0, 0xC1, 0xC2}) {
-        for (const auto& segment : HeaderSegments(file)) {
+        for (const auto& segment : SegmentsBeforePicture(file)) {
             if (segment.Marker == sof) {
                 if (precision != 0) {
                     file[segment.Payload] = static_cast<uint8_t>(precision);
