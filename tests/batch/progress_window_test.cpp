@@ -98,12 +98,7 @@ class ProgressWindowRun : public ::testing::Test {
     ~ProgressWindowRun() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     fs::path FolderOf(const std::string& name, int count) {
-        const auto folder = temp_ / name;
-        fs::create_directories(folder);
-        for (int i = 1; i <= count; ++i) {
-            WriteFlatJpeg(folder / (std::to_string(i) + ".jpg"), 64, 48, SyntheticKind::Rgb);
-        }
-        return folder;
+        return testing::FolderOfPhotos(temp_ / name, count);
     }
 
     // The run step of the wizard, then the event loop until the wizard is back.

@@ -73,14 +73,8 @@ class RunSequence : public ::testing::TestWithParam<int> {
 
     fs::path Output() const { return temp_ / "out"; }
 
-    // count photos, named 1.jpg, 2.jpg, ..., in a new folder.
     fs::path FolderOf(const std::string& name, int count) {
-        const auto folder = temp_ / name;
-        fs::create_directories(folder);
-        for (int i = 1; i <= count; ++i) {
-            WriteFlatJpeg(folder / (std::to_string(i) + ".jpg"), 64, 48, SyntheticKind::Rgb);
-        }
-        return folder;
+        return testing::FolderOfPhotos(temp_ / name, count);
     }
 
     enum class Total { CountedFirst, NotYetPublished };

@@ -120,6 +120,14 @@ void WriteFlatJpeg(const fs::path& path, int width, int height, SyntheticKind ki
     std::fclose(file);
 }
 
+fs::path FolderOfPhotos(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    for (int i = 1; i <= count; ++i) {
+        WriteFlatJpeg(folder / (std::to_string(i) + ".jpg"), 64, 48, SyntheticKind::Rgb);
+    }
+    return folder;
+}
+
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
