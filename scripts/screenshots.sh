@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the screenshots of docs/: the wizard's three pages, the About message, the progress
-# window during a run and the list of photos not stamped, on Xvfb with a window manager.
+# window during a run and after it, and the list of photos not stamped, on Xvfb with a window
+# manager.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -21,8 +22,8 @@ done
 echo "not a photo" > "$work/Trip 2014/notes.jpg"
 chmod -R u+w "$work/Trip 2014"
 
-openbox >/dev/null 2>&1 &
-sleep 1
+openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
+until [ -e "$work/wm-ready" ]; do sleep 0.1; done
 wizard() { xdotool search --onlyvisible --name '^Stampora$' | head -1; }
 # shot NAME WINDOW: the window with its frame, as the screen shows it.
 shot() {
@@ -48,5 +49,11 @@ click 100 437
 until xdotool search --onlyvisible --name '^در حال پردازش$' >/dev/null; do sleep 0.1; done
 shot progress-window "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
 until xdotool search --onlyvisible --name 'مهر نخوردند' >/dev/null; do sleep 0.2; done
-shot photos-not-stamped "$(xdotool search --onlyvisible --name 'مهر نخوردند' | head -1)"
+failures="$(xdotool search --onlyvisible --name 'مهر نخوردند' | head -1)"
+shot photos-not-stamped "$failures"
+xdotool windowactivate --sync "$failures" key Escape
+until [ -n "$(wizard)" ]; do sleep 0.2; done
+# The wizard comes back over the progress window; moved aside, it shows the window's last state.
+xdotool windowmove "$(wizard)" 0 480
+shot progress-window-after-run "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
 echo "Screenshots written to $docs"
