@@ -88,6 +88,13 @@ def main():
         stamped = wait_for(lambda: sorted(os.listdir(os.path.join(output, os.path.basename(folder))))
                            if os.path.isdir(os.path.join(output, os.path.basename(folder))) else None)
         stamped or fail("pressing اجرا stamped nothing")
+
+        # The progress window, as the run left it: its captions and its cancel button.
+        progress = wait_for(lambda: next((n for n in nodes(app) if n.name == "در حال پردازش"), None))
+        progress or fail("the progress window is not on the accessibility bus")
+        find(progress, "push button", "انصراف") or fail("no cancel button named انصراف")
+        for caption in ("تعداد پردازش شده:", "تعداد کل:", "تعداد ناموفق:"):
+            find(progress, "label", caption) or fail(f"no label {caption!r} in the progress window")
         print("ok: controls named by their captions; a run made by pressing them stamped",
               len(stamped), "photos")
     finally:
