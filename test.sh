@@ -14,6 +14,8 @@ build_project build/release Release -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=OFF
 
 build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Third-party libraries' own leaks are suppressed by name; ours stay fatal.
+export LSAN_OPTIONS="suppressions=$project_root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$project_root/build/sanitize" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The real program on a real X server (Xvfb), driven with the mouse and keys as a user would:
 #   1. no window manager: `stampora DIR`, Next, Next and the run step stamp DIR's photos into
-#      Documents/Stampora/DIR/, the wizard comes back, and closing it ends the program with 0;
+#      Documents/Stampora/DIR/, the wizard comes back, the output folder is handed to the
+#      desktop's launcher, and closing the wizard ends the program with 0;
 #   2. with a window manager: closing the wizard at start ends the program with 0;
 #   3. with a window manager: after a run, closing the progress window ends it with 0.
-# Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself on Xvfb when needed)
+# Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself on Xvfb, in a D-Bus session of
+# its own, when needed: without a session bus, libdbus tries to start one with dbus-launch, and
+# where that is not installed it leaks on the way out)
 set -euo pipefail
 program="$1"
 photos="$2"
 if [ -z "${DISPLAY:-}" ]; then
-    exec "$(dirname "$0")/../../scripts/with_xvfb.sh" bash "$0" "$@"
+    exec "$(dirname "$0")/../../scripts/with_xvfb.sh" dbus-run-session -- bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
@@ -17,6 +20,15 @@ wm_pid=""
 trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; rm -rf "$work"' EXIT
 export HOME="$work/home" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/xdg"
 mkdir -p "$HOME/Documents" -m 700 "$XDG_RUNTIME_DIR"
+# The desktop's launcher, which opens the output folder after a run, is one of our own that
+# notes what it was asked to open: the same on every machine, whether or not it has a desktop.
+mkdir -p "$work/bin"
+cat > "$work/bin/xdg-open" <<END
+#!/bin/sh
+echo "\$1" >> '$work/opened'
+END
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 mkdir -p "$work/Trip 2014"
 for name in a b c; do
     cp "$photos/drewnoakes/Samsung GT-I9000 (Galaxy S).jpg" "$work/Trip 2014/$name.jpg"
@@ -66,9 +78,11 @@ wait_for 20 wizard_shown || fail "the wizard did not come back"
 for name in a b c; do
     djpeg "$HOME/Documents/Stampora/Trip 2014/$name.jpg" >/dev/null || fail "$name.jpg does not decode"
 done
+wait_for 20 grep -qx "file://$HOME/Documents/Stampora" "$work/opened" ||
+    fail "the output folder was not opened after the run ($(cat "$work/opened" 2>/dev/null))"
 xdotool windowfocus --sync "$(visible_window '^Stampora$')" key Escape
 expect_exit_zero $pid "closing the wizard between runs"
-echo "ok: no window manager: 3 photos stamped, the wizard came back, closing it gave 0"
+echo "ok: no window manager: 3 photos stamped, the wizard came back, the output folder was opened, closing it gave 0"
 
 # Openbox runs its start-up command once it manages the screen.
 openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
