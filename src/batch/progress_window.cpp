@@ -12,10 +12,10 @@
 
 #include <algorithm>
 
-#include "batch/fitted_label.h"
-#include "batch/interface_font.h"
-#include "batch/path_text.h"
-#include "batch/persian_error_text.h"
+#include "window_kit/fitted_label.h"
+#include "window_kit/interface_font.h"
+#include "window_kit/path_text.h"
+#include "window_kit/persian_error_text.h"
 #include "batch/run_threads.h"
 
 namespace stampora {

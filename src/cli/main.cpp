@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/default_output_folder.h"
+#include "window_kit/default_output_folder.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"

@@ -1,6 +1,6 @@
 #include "stamping/carried_metadata.h"
 
-#include "stamping/stamp_record.h"
+#include "stamping/lossless/stamp_record.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/stamp_font.h"
 #include "stamping/stamp_layout.h"
 

@@ -5,19 +5,19 @@
 
 #include "stamping/atomic_file.h"
 #include "stamping/carried_metadata.h"
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/draw_stamp.h"
 #include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
-#include "stamping/jpeg_coefficients.h"
-#include "stamping/jpeg_decoder.h"
-#include "stamping/jpeg_encoder.h"
-#include "stamping/lossless_stamp.h"
+#include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_decoder.h"
+#include "stamping/codec/jpeg_encoder.h"
+#include "stamping/lossless/lossless_stamp.h"
 #include "stamping/output_target.h"
 #include "stamping/photo_file.h"
 #include "stamping/stamp_font.h"
 #include "stamping/stamp_layout.h"
-#include "stamping/stamp_record.h"
+#include "stamping/lossless/stamp_record.h"
 
 namespace stampora {
 

@@ -11,12 +11,12 @@
 
 #include <sys/stat.h>
 
-#include "batch/fitted_label.h"
-#include "batch/path_text.h"
+#include "window_kit/fitted_label.h"
+#include "window_kit/path_text.h"
 #include "batch/photo_walk.h"
 #include "wizard/main_page.h"
-#include "wizard/pressable_labels.h"
-#include "wizard/wizard_look.h"
+#include "window_kit/pressable_labels.h"
+#include "window_kit/wizard_look.h"
 
 namespace stampora {
 

@@ -6,11 +6,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 #include "stamping/stamp_font.h"
 #include "wizard/main_page.h"
-#include "wizard/pressable_labels.h"
-#include "wizard/wizard_look.h"
+#include "window_kit/pressable_labels.h"
+#include "window_kit/wizard_look.h"
 
 namespace stampora {
 

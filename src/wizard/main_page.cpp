@@ -16,13 +16,13 @@
 
 #include <system_error>
 
-#include "batch/default_output_folder.h"
-#include "batch/fitted_label.h"
-#include "batch/interface_font.h"
-#include "batch/path_text.h"
-#include "wizard/page_box.h"
-#include "wizard/pressable_labels.h"
-#include "wizard/wizard_look.h"
+#include "window_kit/default_output_folder.h"
+#include "window_kit/fitted_label.h"
+#include "window_kit/interface_font.h"
+#include "window_kit/path_text.h"
+#include "window_kit/page_box.h"
+#include "window_kit/pressable_labels.h"
+#include "window_kit/wizard_look.h"
 
 namespace stampora {
 

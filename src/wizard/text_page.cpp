@@ -12,10 +12,10 @@
 
 #include <array>
 
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 #include "calendar/stamp_text.h"
 #include "wizard/main_page.h"
-#include "wizard/wizard_look.h"
+#include "window_kit/wizard_look.h"
 
 namespace stampora {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "batch/failed_photos_dialog.h"
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
 #include "support/fake_wizard.h"

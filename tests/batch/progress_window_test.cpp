@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/failed_photos_dialog.h"
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
 

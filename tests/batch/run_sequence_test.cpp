@@ -12,7 +12,7 @@
 #include "batch/count_photos_thread.h"
 #include "batch/process_list_thread.h"
 #include "batch/run.h"
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "support/test_support.h"
 
 namespace stampora {

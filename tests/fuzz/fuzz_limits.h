@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "stamping/decoded_photo.h"
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/decoded_photo.h"
+#include "stamping/codec/jpeg_decoder.h"
 
 namespace stampora::fuzzing {
 

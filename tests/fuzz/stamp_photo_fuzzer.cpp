@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_limits.h"
-#include "stamping/jpeg_coefficients.h"
-#include "stamping/lossless_stamp.h"
+#include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/lossless/lossless_stamp.h"
 #include "stamping/process_photo.h"
 #include "stamping/text_rendering.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_limits.h"
-#include "stamping/lossless_stamp.h"
+#include "stamping/lossless/lossless_stamp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> photo(data, size);

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "support/test_support.h"
 
 namespace stampora {

@@ -9,10 +9,10 @@
 #include <map>
 #include <optional>
 
-#include "stamping/jpeg_coefficients.h"
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "stamping/process_photo.h"
-#include "stamping/stamp_record.h"
+#include "stamping/lossless/stamp_record.h"
 #include "support/test_support.h"
 
 namespace stampora {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "stamping/decoded_photo.h"
-#include "stamping/jpeg_decoder.h"
-#include "stamping/jpeg_errors.h"
+#include "stamping/codec/decoded_photo.h"
+#include "stamping/codec/jpeg_decoder.h"
+#include "stamping/codec/jpeg_errors.h"
 #include "stamping/stamp_settings.h"
 #include "support/test_support.h"
 

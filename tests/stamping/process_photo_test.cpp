@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "support/test_support.h"
 
 namespace stampora {

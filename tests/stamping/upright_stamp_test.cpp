@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "stamping/process_photo.h"
 #include "support/test_support.h"
 

@@ -27,11 +27,11 @@
 
 #include <fstream>
 
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 #include "batch/progress_window.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
-#include "wizard/pressable_labels.h"
+#include "window_kit/pressable_labels.h"
 
 namespace stampora {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "stamping/jpeg_errors.h"
+#include "stamping/codec/jpeg_errors.h"
 #include "stamping/result.h"
 
 namespace stampora {

@@ -1,13 +1,13 @@
-#include "stamping/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_coefficients.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "stamping/jpeg_errors.h"
-#include "stamping/jpeg_reused_arrays.h"
-#include "stamping/jpeg_segments.h"
-#include "stamping/jpeg_vector_destination.h"
+#include "stamping/codec/jpeg_errors.h"
+#include "stamping/codec/jpeg_reused_arrays.h"
+#include "stamping/codec/jpeg_segments.h"
+#include "stamping/codec/jpeg_vector_destination.h"
 
 namespace stampora {
 

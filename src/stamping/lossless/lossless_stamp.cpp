@@ -1,10 +1,10 @@
-#include "stamping/lossless_stamp.h"
+#include "stamping/lossless/lossless_stamp.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "stamping/jpeg_decoder.h"
-#include "stamping/stamp_record.h"
+#include "stamping/codec/jpeg_decoder.h"
+#include "stamping/lossless/stamp_record.h"
 
 namespace stampora {
 

@@ -1,9 +1,9 @@
-#include "batch/default_output_folder.h"
+#include "window_kit/default_output_folder.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include "batch/path_text.h"
+#include "window_kit/path_text.h"
 
 namespace stampora {
 

@@ -1,9 +1,9 @@
-#include "stamping/jpeg_encoder.h"
+#include "stamping/codec/jpeg_encoder.h"
 
 #include <vector>
 
-#include "stamping/jpeg_segments.h"
-#include "stamping/jpeg_vector_destination.h"
+#include "stamping/codec/jpeg_segments.h"
+#include "stamping/codec/jpeg_vector_destination.h"
 
 namespace stampora {
 

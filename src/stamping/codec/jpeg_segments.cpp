@@ -1,4 +1,4 @@
-#include "stamping/jpeg_segments.h"
+#include "stamping/codec/jpeg_segments.h"
 
 namespace stampora {
 

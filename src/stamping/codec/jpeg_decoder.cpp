@@ -1,11 +1,11 @@
-#include "stamping/jpeg_decoder.h"
+#include "stamping/codec/jpeg_decoder.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "stamping/jpeg_errors.h"
-#include "stamping/jpeg_segments.h"
+#include "stamping/codec/jpeg_errors.h"
+#include "stamping/codec/jpeg_segments.h"
 
 namespace stampora {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "stamping/draw_stamp.h"
-#include "stamping/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_coefficients.h"
 #include "stamping/result.h"
 
 namespace stampora {

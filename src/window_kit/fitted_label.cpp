@@ -1,4 +1,4 @@
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 
 #include <QEvent>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/result.h"
 
 namespace stampora {

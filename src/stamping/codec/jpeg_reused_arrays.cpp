@@ -1,4 +1,4 @@
-#include "stamping/jpeg_reused_arrays.h"
+#include "stamping/codec/jpeg_reused_arrays.h"
 
 #include <jerror.h>
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stamping/jpeg_errors.h"
+#include "stamping/codec/jpeg_errors.h"
 
 namespace stampora {
 

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "batch/fitted_label.h"
+#include "window_kit/fitted_label.h"
 
 namespace stampora {
 

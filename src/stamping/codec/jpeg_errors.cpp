@@ -1,4 +1,4 @@
-#include "stamping/jpeg_errors.h"
+#include "stamping/codec/jpeg_errors.h"
 
 #include <algorithm>
 

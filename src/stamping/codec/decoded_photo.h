@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stamping/pixel_buffer.h"
+#include "stamping/codec/pixel_buffer.h"
 
 namespace stampora {
 

@@ -1,4 +1,4 @@
-#include "batch/path_text.h"
+#include "window_kit/path_text.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "stamping/stamp_record.h"
+#include "stamping/lossless/stamp_record.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "wizard/page_box.h"
+#include "window_kit/page_box.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "stamping/jpeg_vector_destination.h"
+#include "stamping/codec/jpeg_vector_destination.h"
 
 #include <algorithm>
 #include <memory>

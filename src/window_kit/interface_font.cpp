@@ -1,4 +1,4 @@
-#include "batch/interface_font.h"
+#include "window_kit/interface_font.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "batch/persian_error_text.h"
+#include "window_kit/persian_error_text.h"
 
 namespace stampora {
 

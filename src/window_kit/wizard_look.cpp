@@ -1,10 +1,10 @@
-#include "wizard/wizard_look.h"
+#include "window_kit/wizard_look.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QWidget>
 
-#include "batch/interface_font.h"
+#include "window_kit/interface_font.h"
 
 namespace stampora {
 

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "stamping/decoded_photo.h"
-#include "stamping/jpeg_errors.h"
+#include "stamping/codec/decoded_photo.h"
+#include "stamping/codec/jpeg_errors.h"
 
 namespace stampora {
 

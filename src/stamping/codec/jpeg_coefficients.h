@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/result.h"
 
 namespace stampora {

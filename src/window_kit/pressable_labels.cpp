@@ -1,4 +1,4 @@
-#include "wizard/pressable_labels.h"
+#include "window_kit/pressable_labels.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>

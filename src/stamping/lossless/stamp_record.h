@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "stamping/decoded_photo.h"
+#include "stamping/codec/decoded_photo.h"
 #include "stamping/result.h"
 
 namespace stampora {

@@ -1,4 +1,4 @@
-#include "stamping/pixel_buffer.h"
+#include "stamping/codec/pixel_buffer.h"
 
 #include <sys/mman.h>
 
