@@ -5,6 +5,7 @@
 
 #include "stamping/atomic_file.h"
 #include "stamping/carried_metadata.h"
+#include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/draw_stamp.h"
 #include "stamping/exif_fields.h"
@@ -179,7 +180,6 @@ Result<> PhotoStamper::State::ClearOldStamp() {
     if (auto cleared = TakeStampOff(File, Unstamped); !cleared) {
         return cleared;
     }
-    CarryDataAfterPicture(File, Unstamped);
     File.swap(Unstamped);
     return DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo);
 }
@@ -218,7 +218,7 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
     }
     const auto& warnings = (*coefficients)->Warnings();
     outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
-    CarryDataAfterPicture(File, Encoded);
+    CarryDataAfterPicture(File, (*coefficients)->PictureEnd(), Encoded);
     return {};
 }
 
@@ -235,7 +235,7 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
         return encoded;
     }
-    CarryDataAfterPicture(File, Encoded);
+    CarryDataAfterPicture(File, Photo.PictureEnd, Encoded);
     return {};
 }
 
@@ -300,7 +300,6 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
         if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {
             return restored;
         }
-        CarryDataAfterPicture(state_->File, state_->Encoded);
         if (auto target = state_->CheckTarget(outcome); !target) {
             return target;
         }

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
-#include "stamping/carried_metadata.h"
+#include "stamping/codec/decoded_photo.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "support/test_support.h"
 
 namespace stampora {
@@ -97,12 +98,15 @@ std::map<std::string, Tags> ExifToolTags(const fs::path& folder) {
     return photos;
 }
 
+// What follows the picture's end marker, as libjpeg reads the picture.
 std::vector<uint8_t> AfterPicture(const fs::path& photo) {
     const auto bytes = ReadBytes(photo);
-    const auto end = EndOfPicture(bytes);
-    return end ? std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(*end),
-                                      bytes.end())
-               : std::vector<uint8_t>{};
+    DecodedPhoto decoded;
+    if (!DecodeJpeg(bytes, DecodeExtent::FullImage, decoded) || !decoded.PictureEnd) {
+        return {};
+    }
+    return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(*decoded.PictureEnd),
+                                bytes.end());
 }
 
 struct Photo {

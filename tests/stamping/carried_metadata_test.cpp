@@ -1,4 +1,5 @@
 #include "stamping/carried_metadata.h"
+#include "stamping/codec/data_after_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_markers.h"
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/process_photo.h"
 #include "stamping/lossless/stamp_record.h"
@@ -32,9 +33,9 @@ using Segment = std::pair<int, std::vector<uint8_t>>;
 
 // Every marker segment before the first scan, with its payload: tables, frame, restart
 // interval, APPn and COM.
-std::vector<Segment> HeaderSegments(const std::vector<uint8_t>& file) {
+std::vector<Segment> SegmentsWithPayloads(const std::vector<uint8_t>& file) {
     std::vector<Segment> segments;
-    for (const auto& segment : testing::SegmentsBeforePicture(file)) {
+    for (const auto& segment : stampora::HeaderSegments(file)) {
         if (segment.Marker != 0xDA) {
             const auto payload = file.begin() + static_cast<long>(segment.Payload);
             segments.emplace_back(
@@ -58,7 +59,7 @@ bool IsMpfIndex(const Segment& segment) {
 // whose offsets change with the stamped picture's length.
 std::vector<Segment> Metadata(const std::vector<uint8_t>& file) {
     std::vector<Segment> metadata;
-    for (auto& segment : HeaderSegments(file)) {
+    for (auto& segment : SegmentsWithPayloads(file)) {
         if (IsMetadata(segment.first) && !IsRecordSegment({segment.first, segment.second}) &&
             !IsMpfIndex(segment)) {
             metadata.push_back(std::move(segment));
@@ -81,7 +82,7 @@ struct Coding {
 
 Coding CodingOf(const std::vector<uint8_t>& file) {
     Coding coding;
-    for (const auto& [marker, data] : HeaderSegments(file)) {
+    for (const auto& [marker, data] : SegmentsWithPayloads(file)) {
         if (marker == 0xDB) {
             for (size_t at = 0; at < data.size();) {
                 const size_t size = 1 + ((data[at] >> 4) != 0 ? 128 : 64);
@@ -163,7 +164,7 @@ BlockDifferences CompareBlocks(const std::vector<uint8_t>& a, const std::vector<
 
 StampRecord RecordOf(const std::vector<uint8_t>& file) {
     std::vector<JpegSegment> segments;
-    for (auto& [marker, data] : HeaderSegments(file)) {
+    for (auto& [marker, data] : SegmentsWithPayloads(file)) {
         segments.push_back({marker, data});
     }
     auto record = FindRecord(segments);
@@ -244,7 +245,7 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         // every APPn and COM segment byte for byte; the record comes on top.
         EXPECT_TRUE(CodingOf(stamped) == CodingOf(original));
         EXPECT_EQ(Metadata(stamped), Metadata(original));
-        const auto after = HeaderSegments(stamped);
+        const auto after = SegmentsWithPayloads(stamped);
         EXPECT_TRUE(std::any_of(after.begin(), after.end(), IsOurRecord));
 
         const StampRecord rectangle = RecordOf(stamped);
@@ -255,7 +256,7 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         EXPECT_GT(blocks.Inside, 0);
         EXPECT_EQ(PixelsChangedOutside(original, stamped, rectangle, layout), 0);
         // The images an MPF index points to come along after the stamped picture, as they were.
-        const auto before = HeaderSegments(original);
+        const auto before = SegmentsWithPayloads(original);
         if (std::any_of(before.begin(), before.end(), IsMpfIndex)) {
             constexpr long Tail = 65536;
             EXPECT_NE(
@@ -272,7 +273,7 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         const auto back = ReadBytes(Beside(restored));
         EXPECT_EQ(Metadata(back), Metadata(original));
         EXPECT_TRUE(CodingOf(back) == CodingOf(original));
-        const auto backSegments = HeaderSegments(back);
+        const auto backSegments = SegmentsWithPayloads(back);
         EXPECT_FALSE(std::any_of(backSegments.begin(), backSegments.end(), IsOurRecord));
         const auto whole = CompareBlocks(original, back, {}, layout);
         EXPECT_EQ(whole.Inside + whole.Outside, 0);
@@ -300,7 +301,7 @@ TEST(LosslessStamp, APhotoItCannotServeIsEncodedAgainWithAWarningThatSaysWhy) {
             << outcome.Warnings.back();
         EXPECT_NE(outcome.Warnings.back().find("encoding the whole photo again"),
                   std::string::npos);
-        const auto segments = HeaderSegments(ReadBytes(Beside(source)));
+        const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
         EXPECT_FALSE(std::any_of(segments.begin(), segments.end(), IsOurRecord)) << c.photo;
     }
 }
@@ -318,7 +319,7 @@ TEST(LosslessStamp, ABlackPhotoAtFullQualityIsServed) {
     const auto outcome = ProcessPhoto(source, LosslessBeside());
     ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
     EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings.front();
-    const auto segments = HeaderSegments(ReadBytes(Beside(source)));
+    const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
     EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), IsOurRecord));
 }
 

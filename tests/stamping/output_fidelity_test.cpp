@@ -22,6 +22,7 @@
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/codec/jpeg_errors.h"
+#include "stamping/codec/jpeg_markers.h"
 #include "stamping/stamp_settings.h"
 #include "support/test_support.h"
 
@@ -150,31 +151,23 @@ struct JpegParts {
 
 JpegParts SplitJpeg(const std::vector<uint8_t>& file) {
     JpegParts parts;
-    size_t pos = 2;
-    while (pos + 4 <= file.size() && file[pos] == 0xFF) {
-        const int marker = file[pos + 1];
-        if (marker == 0xFF) {
-            ++pos;
-            continue;
-        }
-        const size_t length = (size_t{file[pos + 2]} << 8) | file[pos + 3];
-        if (marker == 0xDA) {
-            // Entropy-coded data stuffs every 0xFF, so the first FF D9 after SOS is EOI.
-            for (size_t end = pos + 2 + length; end + 1 < file.size(); ++end) {
-                if (file[end] == 0xFF && file[end + 1] == 0xD9) {
-                    parts.Scan.assign(file.begin() + static_cast<std::ptrdiff_t>(pos),
-                                      file.begin() + static_cast<std::ptrdiff_t>(end + 2));
-                    break;
-                }
-            }
+    DecodedPhoto decoded;
+    const auto pictureEnd = DecodeJpeg(file, DecodeExtent::FullImage, decoded)
+                                ? decoded.PictureEnd.value_or(file.size())
+                                : file.size();
+    for (const auto& segment : HeaderSegments(file)) {
+        const auto from = file.begin() + static_cast<std::ptrdiff_t>(segment.At);
+        if (segment.Marker == StartOfScan) {
+            parts.Scan.assign(from, file.begin() + static_cast<std::ptrdiff_t>(pictureEnd));
             break;
         }
-        const bool appOrCom = (marker >= 0xE0 && marker <= 0xEF) || marker == Com;
+        const bool appOrCom =
+            (segment.Marker >= 0xE0 && segment.Marker <= 0xEF) || segment.Marker == Com;
         if (!appOrCom) {
-            parts.Tables.insert(parts.Tables.end(), file.begin() + static_cast<std::ptrdiff_t>(pos),
-                                file.begin() + static_cast<std::ptrdiff_t>(pos + 2 + length));
+            parts.Tables.insert(parts.Tables.end(), from,
+                                file.begin() + static_cast<std::ptrdiff_t>(segment.Payload +
+                                                                           segment.Length));
         }
-        pos += 2 + length;
     }
     return parts;
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "stamping/codec/byte_order.h"
+#include "stamping/codec/jpeg_markers.h"
 #include "stamping/process_photo.h"
 #include "stamping/stamp_settings.h"
 #include "support/test_support.h"
@@ -20,10 +22,10 @@ using Bytes = std::vector<uint8_t>;
 // A small camera photo with EXIF dates, maker notes, GPS and a thumbnail.
 constexpr const char* BasePhoto = "drewnoakes/Sony DSC-HX5V (2).jpg";
 
-using Segment = FileSegment;
+using Segment = MarkerSegment;
 
 Segment First(const Bytes& file, int marker) {
-    for (const auto& segment : SegmentsBeforePicture(file)) {
+    for (const auto& segment : HeaderSegments(file)) {
         if (segment.Marker == marker) {
             return segment;
         }
@@ -32,8 +34,7 @@ Segment First(const Bytes& file, int marker) {
 }
 
 void Put16(Bytes& file, size_t at, uint32_t value) {
-    file[at] = static_cast<uint8_t>(value >> 8);
-    file[at + 1] = static_cast<uint8_t>(value);
+    WriteNumber(file, at, 2, value);
 }
 
 // Reads and writes the numbers of a TIFF block in its own byte order.
@@ -42,20 +43,12 @@ struct Tiff {
     size_t Start;  // of the TIFF header, inside the file
     bool Big;
 
+    ByteOrder Order() const { return Big ? ByteOrder::BigEndian : ByteOrder::LittleEndian; }
     uint32_t Get(size_t offset, int width) const {
-        uint32_t value = 0;
-        for (int i = 0; i < width; ++i) {
-            const uint8_t byte =
-                File[Start + offset + static_cast<size_t>(Big ? i : width - 1 - i)];
-            value = value << 8 | byte;
-        }
-        return value;
+        return ReadNumber(File, Start + offset, width, Order());
     }
     void Set(size_t offset, int width, uint32_t value) {
-        for (int i = 0; i < width; ++i) {
-            const int shift = 8 * (Big ? width - 1 - i : i);
-            File[Start + offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> shift);
-        }
+        WriteNumber(File, Start + offset, width, value, Order());
     }
 };
 
@@ -114,7 +107,7 @@ Bytes ZeroInQuantization(Bytes file) {
 
 Bytes WithFrame(Bytes file, int precision, int width, int height) {
     for (const int sof : {0xC0, 0xC1, 0xC2}) {
-        for (const auto& segment : SegmentsBeforePicture(file)) {
+        for (const auto& segment : HeaderSegments(file)) {
             if (segment.Marker == sof) {
                 if (precision != 0) {
                     file[segment.Payload] = static_cast<uint8_t>(precision);

@@ -133,24 +133,6 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<FileSegment> SegmentsBeforePicture(const std::vector<uint8_t>& file) {
-    std::vector<FileSegment> segments;
-    size_t at = 2;
-    while (at + 4 <= file.size() && file[at] == 0xFF) {
-        const int marker = file[at + 1];
-        const size_t fieldLength = size_t{file[at + 2]} << 8 | file[at + 3];
-        if (fieldLength < 2 || at + 2 + fieldLength > file.size()) {
-            break;
-        }
-        segments.push_back({marker, at, at + 4, fieldLength - 2});
-        if (marker == 0xDA) {
-            break;
-        }
-        at += 2 + fieldLength;
-    }
-    return segments;
-}
-
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -42,17 +42,6 @@ std::filesystem::path FolderOfPhotos(const std::filesystem::path& folder, int co
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);
 
-// A marker segment of a JPEG file, by where it stands.
-struct FileSegment {
-    int Marker = 0;
-    size_t At = 0;       // the 0xFF of the marker
-    size_t Payload = 0;  // the first byte after the length field
-    size_t Length = 0;   // of the payload
-};
-
-// The marker segments before the picture, in order; the first scan's header, when there is one
-// whole, is the last.
-std::vector<FileSegment> SegmentsBeforePicture(const std::vector<uint8_t>& file);
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // Runs a shell command; gives what it printed on standard output, and its exit status.

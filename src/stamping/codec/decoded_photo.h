@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct DecodedPhoto {
     bool SourceWasCmyk = false;  // CMYK or YCCK, now converted to RGB
     std::vector<JpegSegment> Segments;
     std::vector<std::string> Warnings;  // damage the decoder worked around
+    // Just after the picture's end marker, as libjpeg read it, once the whole picture is decoded.
+    std::optional<size_t> PictureEnd;
 
     int BytesPerPixel() const { return Layout == PixelLayout::Rgb ? 3 : 1; }
     uint8_t* Row(int32_t y) const { return Pixels.Data() + static_cast<size_t>(y) * Stride; }

@@ -164,6 +164,7 @@ struct JpegCoefficients::State {
     jvirt_barray_ptr* Arrays = nullptr;
     JpegLayout Layout;
     std::vector<JpegSegment> Segments;
+    size_t PictureEnd = 0;
 };
 
 JpegCoefficients::JpegCoefficients() : state_(std::make_unique<State>()) {}
@@ -193,6 +194,7 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
             return Unserved(reason);
         }
         state.Arrays = jpeg_read_coefficients(&state.Info);
+        state.PictureEnd = BytesRead(state.Info, file.size());
         if (!state.AllCoefficientsFit()) {
             return Unserved("it is damaged: some of its coefficients are out of range");
         }
@@ -216,6 +218,10 @@ const std::vector<JpegSegment>& JpegCoefficients::Segments() const {
 
 const std::vector<std::string>& JpegCoefficients::Warnings() const {
     return state_->Errors.Warnings;
+}
+
+size_t JpegCoefficients::PictureEnd() const {
+    return state_->PictureEnd;
 }
 
 BlockRegion JpegCoefficients::Copy(int mcuX, int mcuY, int mcuColumns, int mcuRows) const {

@@ -67,6 +67,8 @@ class JpegCoefficients {
     // The APPn and COM segments, in their order.
     const std::vector<JpegSegment>& Segments() const;
     const std::vector<std::string>& Warnings() const;
+    // Just after the picture's end marker in the file read.
+    size_t PictureEnd() const;
 
     BlockRegion Copy(int mcuX, int mcuY, int mcuColumns, int mcuRows) const;
     // Puts the region's blocks in place of the file's, in the iMCUs the mask marks (row by row

@@ -84,6 +84,7 @@ Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedP
     InstallJpegErrorHandler(info, errors);
     photo.Warnings.clear();
     photo.Segments.clear();
+    photo.PictureEnd.reset();
     try {
         jpeg_create_decompress(&info);
         std::unique_ptr<jpeg_decompress_struct, DecompressDeleter> owner(&info);
@@ -102,6 +103,7 @@ Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedP
             if (auto read = ReadPixels(info, photo); !read) {
                 return read;
             }
+            photo.PictureEnd = BytesRead(info, file.size());
         }
     } catch (const JpegError& error) {
         return Error{.Kind = ErrorKind::NotJpeg, .Detail = error.what()};

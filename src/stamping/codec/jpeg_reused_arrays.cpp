@@ -1,7 +1,8 @@
 #include "stamping/codec/jpeg_reused_arrays.h"
 
+#include "stamping/codec/huge_page_block.h"
+
 #include <jerror.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,37 +14,12 @@ namespace stampora {
 
 namespace {
 
-constexpr size_t HugePage = size_t{2} << 20;
 constexpr size_t BlocksKept = 4;  // a photo's three arrays, and one of a small region
-
-// A block of memory mapped for the thread, in whole huge pages.
-class Block {
-  public:
-    explicit Block(size_t size) : size_((size + HugePage - 1) / HugePage * HugePage) {
-        void* memory =
-            mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        madvise(memory, size_, MADV_HUGEPAGE);
-        data_ = static_cast<uint8_t*>(memory);
-    }
-    ~Block() { munmap(data_, size_); }
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    uint8_t* Data() const { return data_; }
-    size_t Size() const { return size_; }
-
-  private:
-    size_t size_;
-    uint8_t* data_ = nullptr;
-};
 
 // The blocks a thread keeps between photos.
 class BlockStore {
   public:
-    std::unique_ptr<Block> Take(size_t size) {
+    std::unique_ptr<HugePageBlock> Take(size_t size) {
         auto fits = std::find_if(free_.begin(), free_.end(),
                                  [size](const auto& block) { return block->Size() >= size; });
         if (fits != free_.end()) {
@@ -54,10 +30,10 @@ class BlockStore {
         if (!free_.empty()) {
             free_.pop_back();  // the largest, too small: a larger one takes its place
         }
-        return std::make_unique<Block>(size);
+        return std::make_unique<HugePageBlock>(size);
     }
 
-    void Give(std::unique_ptr<Block> block) {
+    void Give(std::unique_ptr<HugePageBlock> block) {
         free_.push_back(std::move(block));
         std::sort(free_.begin(), free_.end(),
                   [](const auto& a, const auto& b) { return a->Size() < b->Size(); });
@@ -67,7 +43,7 @@ class BlockStore {
     }
 
   private:
-    std::vector<std::unique_ptr<Block>> free_;  // smallest first
+    std::vector<std::unique_ptr<HugePageBlock>> free_;  // smallest first
 };
 
 BlockStore& ThreadStore() {
@@ -80,7 +56,7 @@ struct ReusedArray {
     JDIMENSION BlocksPerRow = 0;
     JDIMENSION Rows = 0;
     bool PreZero = false;
-    std::unique_ptr<Block> Memory;
+    std::unique_ptr<HugePageBlock> Memory;
     std::vector<JBLOCKROW> RowPointers;
 };
 

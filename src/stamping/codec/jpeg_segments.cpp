@@ -17,6 +17,10 @@ void CopySegments(const jpeg_decompress_struct& info, std::vector<JpegSegment>& 
     }
 }
 
+size_t BytesRead(const jpeg_decompress_struct& info, size_t fileSize) {
+    return fileSize - info.src->bytes_in_buffer;
+}
+
 void WriteSegments(jpeg_compress_struct& info, std::span<const JpegSegment> segments) {
     for (const auto& segment : segments) {
         jpeg_write_marker(&info, segment.Marker, segment.Data.data(),

@@ -1,35 +1,13 @@
 #include "stamping/codec/pixel_buffer.h"
 
-#include <sys/mman.h>
-
-#include <cstdlib>
-#include <new>
-
 namespace stampora {
 
-namespace {
-constexpr size_t HugePageSize = size_t{2} << 20;
-}
-
-void PixelBuffer::Free::operator()(uint8_t* p) const {
-    std::free(p);
-}
-
 uint8_t* PixelBuffer::Reserve(size_t size) {
-    if (size <= capacity_) {
-        return data_.get();
+    if (!block_ || block_->Size() < size) {
+        block_.reset();  // the old block goes before the new one is mapped
+        block_ = std::make_unique<HugePageBlock>(size);
     }
-    const size_t rounded = (size + HugePageSize - 1) / HugePageSize * HugePageSize;
-    data_.reset();
-    auto* memory = static_cast<uint8_t*>(std::aligned_alloc(HugePageSize, rounded));
-    if (memory == nullptr) {
-        capacity_ = 0;
-        throw std::bad_alloc();
-    }
-    madvise(memory, rounded, MADV_HUGEPAGE);
-    data_.reset(memory);
-    capacity_ = rounded;
-    return memory;
+    return block_->Data();
 }
 
 }  // namespace stampora

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "stamping/codec/huge_page_block.h"
+
 namespace stampora {
 
 // Memory for decoded pixels, kept from photo to photo: a fresh buffer of tens of megabytes
@@ -12,14 +14,10 @@ class PixelBuffer {
   public:
     // Makes room for at least size bytes; the contents are not kept.
     uint8_t* Reserve(size_t size);
-    uint8_t* Data() const { return data_.get(); }
+    uint8_t* Data() const { return block_ ? block_->Data() : nullptr; }
 
   private:
-    struct Free {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t, Free> data_;
-    size_t capacity_ = 0;
+    std::unique_ptr<HugePageBlock> block_;
 };
 
 }  // namespace stampora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/lossless/stamp_record.h"
 
@@ -207,7 +208,11 @@ Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& outpu
         blocks.McuY = record.McuY;
         (*photo)->Paste(blocks);
     }
-    return (*photo)->Write(WithoutRecord((*photo)->Segments()), output);
+    if (auto written = (*photo)->Write(WithoutRecord((*photo)->Segments()), output); !written) {
+        return written;
+    }
+    CarryDataAfterPicture(file, (*photo)->PictureEnd(), output);
+    return {};
 }
 
 }  // namespace stampora

@@ -21,7 +21,7 @@ Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, Stamp
                       const StampFont& font, std::vector<uint8_t>& output);
 
 // Takes a lossless stamp off: the record's blocks go back in their place, the record goes, and
-// every other segment and block stays as it is.
+// every other segment and block, and what follows the picture, stays as it is.
 Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output);
 
 }  // namespace stampora

@@ -1,5 +1,7 @@
 #include "stamping/lossless/stamp_record.h"
 
+#include "stamping/codec/byte_order.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -17,24 +19,6 @@ constexpr size_t MaxPayload = 65533;
 constexpr size_t PartData = MaxPayload - PartHeader;
 constexpr size_t RecordHeader = 5 * 4;  // x, y, columns, rows, length of the blocks
 
-void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value >> 16);
-    Put16(out, value & 0xFFFF);
-}
-
-uint32_t Get(std::span<const uint8_t> bytes, size_t at, int width) {
-    uint32_t value = 0;
-    for (int i = 0; i < width; ++i) {
-        value = (value << 8) | bytes[at + static_cast<size_t>(i)];
-    }
-    return value;
-}
-
 Error Damaged(std::string why) {
     return Error{.Kind = ErrorKind::DamagedStampRecord, .Detail = std::move(why)};
 }
@@ -51,8 +35,8 @@ Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments) {
         if (data.size() < PartHeader || data[Signature.size()] != Version) {
             return Damaged("a part is too short or of an unknown version");
         }
-        const uint32_t index = Get(data, Signature.size() + 1, 2);
-        const uint32_t parts_here = Get(data, Signature.size() + 3, 2);
+        const uint32_t index = ReadNumber(data, Signature.size() + 1, 2);
+        const uint32_t parts_here = ReadNumber(data, Signature.size() + 3, 2);
         if (parts_here == 0 || index >= parts_here || (count != 0 && parts_here != count) ||
             !parts.emplace(index, data.subspan(PartHeader)).second) {
             return Damaged("its parts do not fit together");
@@ -79,9 +63,9 @@ bool IsRecordSegment(const JpegSegment& segment) {
 std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     std::vector<uint8_t> bytes;
     for (const int value : {record.McuX, record.McuY, record.McuColumns, record.McuRows}) {
-        Put32(bytes, static_cast<uint32_t>(value));
+        AppendNumber(bytes, 4, static_cast<uint32_t>(value));
     }
-    Put32(bytes, static_cast<uint32_t>(record.OriginalBlocks.size()));
+    AppendNumber(bytes, 4, static_cast<uint32_t>(record.OriginalBlocks.size()));
     bytes.insert(bytes.end(), record.OriginalBlocks.begin(), record.OriginalBlocks.end());
 
     const size_t parts = (bytes.size() + PartData - 1) / PartData;
@@ -89,8 +73,8 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     for (size_t part = 0; part < parts; ++part) {
         JpegSegment segment{RecordMarker, {Signature.begin(), Signature.end()}};
         segment.Data.push_back(Version);
-        Put16(segment.Data, static_cast<uint32_t>(part));
-        Put16(segment.Data, static_cast<uint32_t>(parts));
+        AppendNumber(segment.Data, 2, static_cast<uint32_t>(part));
+        AppendNumber(segment.Data, 2, static_cast<uint32_t>(parts));
         const size_t from = part * PartData;
         const size_t to = std::min(bytes.size(), from + PartData);
         segment.Data.insert(segment.Data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
@@ -112,12 +96,12 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
     if (bytes.size() < RecordHeader) {
         return Damaged("it is too short");
     }
-    StampRecord record{static_cast<int>(Get(bytes, 0, 4)),
-                       static_cast<int>(Get(bytes, 4, 4)),
-                       static_cast<int>(Get(bytes, 8, 4)),
-                       static_cast<int>(Get(bytes, 12, 4)),
+    StampRecord record{static_cast<int>(ReadNumber(bytes, 0, 4)),
+                       static_cast<int>(ReadNumber(bytes, 4, 4)),
+                       static_cast<int>(ReadNumber(bytes, 8, 4)),
+                       static_cast<int>(ReadNumber(bytes, 12, 4)),
                        {}};
-    const uint32_t length = Get(bytes, 16, 4);
+    const uint32_t length = ReadNumber(bytes, 16, 4);
     if (length != bytes.size() - RecordHeader || record.McuX < 0 || record.McuY < 0 ||
         record.McuColumns < 0 || record.McuRows < 0) {
         return Damaged("its sizes do not agree");
