@@ -15,7 +15,7 @@
 #include "window_kit/fitted_label.h"
 #include "window_kit/interface_font.h"
 #include "window_kit/path_text.h"
-#include "window_kit/persian_error_text.h"
+#include "window_kit/persian_text.h"
 #include "batch/run_threads.h"
 
 namespace stampora {

@@ -90,7 +90,7 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
         line += ",\"warnings\":[";
         for (size_t i = 0; i < outcome.Warnings.size(); ++i) {
             line += i > 0 ? "," : "";
-            line += JsonString(outcome.Warnings[i]);
+            line += JsonString(EnglishText(outcome.Warnings[i]));
         }
         line += "]";
     }
@@ -127,7 +127,7 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     const std::string path = OnOneLine(outcome.Source.string());
     std::string line;
     for (const auto& warning : outcome.Warnings) {
-        line += "warning: " + path + ": " + OnOneLine(warning) + "\n";
+        line += "warning: " + path + ": " + OnOneLine(EnglishText(warning)) + "\n";
     }
     if (dryRun) {
         line += path + "\n  date: " + std::string(DateSourceName(outcome.Date->Source)) + " " +

@@ -2,6 +2,21 @@
 
 namespace stampora {
 
+std::string EnglishText(UnservedReason reason) {
+    switch (reason) {
+        case UnservedReason::ArithmeticCoding: return "it is arithmetic-coded";
+        case UnservedReason::NotEightBit: return "its samples are not 8-bit";
+        case UnservedReason::Cmyk: return "it is a CMYK photo";
+        case UnservedReason::ZeroInQuantizationTable:
+            return "it is damaged: a quantization table holds a zero";
+        case UnservedReason::OtherComponents:
+            return "its colour components are not grey, YCbCr or RGB";
+        case UnservedReason::CoefficientsOutOfRange:
+            return "it is damaged: some of its coefficients are out of range";
+    }
+    return "";
+}
+
 std::string EnglishText(const Error& error) {
     const std::string& path = error.Path;
     const std::string& detail = error.Detail;
@@ -38,7 +53,7 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::ReadOnlyTarget: return path + " is read-only and is left as it is";
         case ErrorKind::CannotWrite: return "cannot write " + path + ": " + detail;
         case ErrorKind::DiskFull: return "cannot write " + path + ": the disk is full";
-        case ErrorKind::Unserved: return "it cannot be stamped losslessly: " + detail;
+        case ErrorKind::Unserved: return "it cannot be stamped losslessly: " + EnglishText(error.Why);
         case ErrorKind::AlreadyStamped:
             return "it is already stamped (use --restamp to stamp it again, or --unstamp)";
         case ErrorKind::NotStamped: return "it carries no stamp that can be taken off";
@@ -47,6 +62,19 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::Unexpected: return "unexpected failure: " + detail;
     }
     return detail;
+}
+
+std::string EnglishText(const Warning& warning) {
+    switch (warning.Kind) {
+        case WarningKind::DamagedData: return warning.Detail;
+        case WarningKind::EncodedAgain:
+            return "stamped by encoding the whole photo again: " +
+                   (warning.Cause ? EnglishText(*warning.Cause) : std::string());
+        case WarningKind::NameTaken:
+            return "written as " + warning.Target + ", since " + warning.Path +
+                   " of the same run goes to the name it would have had";
+    }
+    return warning.Detail;
 }
 
 }  // namespace stampora

@@ -41,6 +41,13 @@ ExifFields ExifOf(const DecodedPhoto& photo) {
     return {};
 }
 
+// The decoder's complaints about damage it worked around, each a warning.
+void AddDamageWarnings(const std::vector<std::string>& complaints, std::vector<Warning>& warnings) {
+    for (const auto& complaint : complaints) {
+        warnings.push_back({.Kind = WarningKind::DamagedData, .Detail = complaint});
+    }
+}
+
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
@@ -151,7 +158,8 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
         return cleared;
     }
     Exif = ExifOf(Photo);
-    outcome.Warnings = Photo.Warnings;
+    outcome.Warnings.clear();
+    AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     HeaderWarnings = Photo.Warnings.size();
     outcome.Date = ResolveCaptureDate(Exif, fileTimes, Settings);
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
@@ -200,8 +208,7 @@ Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
         if (stamped || !CanBeEncodedAgain(stamped.Failure())) {
             return stamped;
         }
-        outcome.Warnings.push_back("stamped by encoding the whole photo again: " +
-                                   EnglishText(stamped.Failure()));
+        outcome.Warnings.push_back({.Kind = WarningKind::EncodedAgain, .Cause = stamped.Failure()});
     }
     return Reencode(outcome, placement);
 }
@@ -216,8 +223,7 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
         !stamped) {
         return stamped;
     }
-    const auto& warnings = (*coefficients)->Warnings();
-    outcome.Warnings.insert(outcome.Warnings.end(), warnings.begin(), warnings.end());
+    AddDamageWarnings((*coefficients)->Warnings(), outcome.Warnings);
     CarryDataAfterPicture(File, (*coefficients)->PictureEnd(), Encoded);
     return {};
 }
@@ -227,9 +233,10 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
         return decoded;
     }
     // The whole decode repeats the header's warnings; notes added since then stay after them.
-    std::vector<std::string> notes(outcome.Warnings.begin() + static_cast<long>(HeaderWarnings),
-                                   outcome.Warnings.end());
-    outcome.Warnings = Photo.Warnings;
+    std::vector<Warning> notes(outcome.Warnings.begin() + static_cast<long>(HeaderWarnings),
+                               outcome.Warnings.end());
+    outcome.Warnings.clear();
+    AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     outcome.Warnings.insert(outcome.Warnings.end(), notes.begin(), notes.end());
     DrawStamp(Photo, outcome.Text, placement, Font);
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {

@@ -20,7 +20,7 @@ struct PhotoOutcome {
     std::optional<CaptureDate> Date;
     std::u16string Text;
     std::optional<Error> Failure;
-    std::vector<std::string> Warnings;
+    std::vector<Warning> Warnings;
 
     bool Succeeded() const { return !Failure.has_value(); }
 };

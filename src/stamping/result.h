@@ -8,8 +8,9 @@
 
 namespace stampora {
 
-// What went wrong. The words a user reads are made from the kind and its particulars in one
-// place for each language: EnglishText for the command line, the windows' own Persian text.
+// What went wrong, and what was not right about a photo stamped all the same. The words a user
+// reads are made from the kind and its particulars in one place for each language: EnglishText
+// for the command line, the windows' own Persian text.
 enum class ErrorKind {
     NotFound,          // Path: the item that names nothing
     BrokenLink,        // Path: a symbolic link to nothing
@@ -32,12 +33,22 @@ enum class ErrorKind {
     CannotWrite,          // Path, Detail
     DiskFull,             // Path
     SourceChanged,        // another file took the photo's place, or it was written, meanwhile
-    Unserved,             // Detail: why the photo's coefficients cannot be stamped in place
+    Unserved,             // Why: the photo's coefficients cannot be stamped in place
     AlreadyStamped,       // the photo carries a stamp record
     NotStamped,           // the photo carries no stamp record to undo
     DamagedStampRecord,   // Detail: what is wrong with it
     BadOption,            // Detail: what is wrong with the command line, in English
     Unexpected,           // Detail
+};
+
+// Why a photo's own coefficients cannot take a lossless stamp.
+enum class UnservedReason {
+    ArithmeticCoding,
+    NotEightBit,
+    Cmyk,
+    ZeroInQuantizationTable,  // damaged: every block is divided by its values
+    OtherComponents,          // neither grey, YCbCr nor RGB
+    CoefficientsOutOfRange,   // damaged: values no 8-bit JPEG can hold
 };
 
 struct Error {
@@ -47,6 +58,23 @@ struct Error {
     uint64_t Bytes = 0;
     uint64_t Width = 0;
     uint64_t Height = 0;
+    UnservedReason Why = UnservedReason::ArithmeticCoding;
+};
+
+// What was not as it should be about a photo that was stamped all the same. Like an error, it is
+// worded in one place for each language.
+enum class WarningKind {
+    DamagedData,   // Detail: the decoder's words about the damage it worked around
+    EncodedAgain,  // Cause: why the lossless stamp could not serve, so the photo was encoded again
+    NameTaken,     // Path: an earlier photo of the run that goes to Target; this one got a new name
+};
+
+struct Warning {
+    WarningKind Kind = WarningKind::DamagedData;
+    std::string Path;
+    std::string Target;
+    std::string Detail;
+    std::optional<Error> Cause;
 };
 
 // A value, or the error that stands in its place; the caller must look.
@@ -87,5 +115,7 @@ class [[nodiscard]] Result<void> {
 
 // The sentence a command-line user reads.
 std::string EnglishText(const Error& error);
+std::string EnglishText(const Warning& warning);
+std::string EnglishText(UnservedReason reason);
 
 }  // namespace stampora

@@ -35,7 +35,7 @@ TEST(DescribeAsJson, GivesTheDateSourceNumbersTextAndTarget) {
     outcome.Target = "/out/p/a.jpg";
     outcome.Date = CaptureDate{{1394, 1, 1, 10, 20, 30}, DateSource::DateTime};
     outcome.Text = u"1 \u062F\u06CC ";
-    outcome.Warnings = {"Premature end of JPEG file"};
+    outcome.Warnings = {{.Kind = WarningKind::DamagedData, .Detail = "Premature end of JPEG file"}};
     EXPECT_EQ(DescribeAsJson(outcome),
               "{\"path\":\"/p/a.jpg\",\"source\":\"DateTime\",\"date\":[1394,1,1,10,20,30],"
               "\"text\":\"1 \xD8\xAF\xDB\x8C \",\"target\":\"/out/p/a.jpg\","

@@ -238,7 +238,7 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         WriteBytes(source, original);
         const auto outcome = ProcessPhoto(source, LosslessBeside());
         ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-        EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings.front();
+        EXPECT_TRUE(outcome.Warnings.empty()) << EnglishText(outcome.Warnings.front());
         const auto stamped = ReadBytes(Beside(source));
 
         // Quantization, sampling, component count, baseline or progressive, restart interval, and
@@ -283,12 +283,13 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
 TEST(LosslessStamp, APhotoItCannotServeIsEncodedAgainWithAWarningThatSaysWhy) {
     struct Case {
         const char* photo;
-        const char* why;
+        UnservedReason why;
     };
     const Case cases[] = {
-        {"drewnoakes/Multiple ICC segments.jpg", "CMYK"},
+        {"drewnoakes/Multiple ICC segments.jpg", UnservedReason::Cmyk},
         // Damaged: coefficients out of the range an encoder takes.
-        {"drewnoakes/c3018ebe53d0046eecb58858ca869a99.jpg", "out of range"},
+        {"drewnoakes/c3018ebe53d0046eecb58858ca869a99.jpg",
+         UnservedReason::CoefficientsOutOfRange},
     };
     TempFolder folder;
     for (const auto& c : cases) {
@@ -297,10 +298,11 @@ TEST(LosslessStamp, APhotoItCannotServeIsEncodedAgainWithAWarningThatSaysWhy) {
         const auto outcome = ProcessPhoto(source, LosslessBeside());
         ASSERT_TRUE(outcome.Succeeded()) << c.photo << ": " << EnglishText(*outcome.Failure);
         ASSERT_FALSE(outcome.Warnings.empty()) << c.photo;
-        EXPECT_NE(outcome.Warnings.back().find(c.why), std::string::npos)
-            << outcome.Warnings.back();
-        EXPECT_NE(outcome.Warnings.back().find("encoding the whole photo again"),
-                  std::string::npos);
+        const Warning& warning = outcome.Warnings.back();
+        EXPECT_EQ(warning.Kind, WarningKind::EncodedAgain) << EnglishText(warning);
+        ASSERT_TRUE(warning.Cause) << c.photo;
+        EXPECT_EQ(warning.Cause->Kind, ErrorKind::Unserved);
+        EXPECT_EQ(warning.Cause->Why, c.why) << EnglishText(warning);
         const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
         EXPECT_FALSE(std::any_of(segments.begin(), segments.end(), IsOurRecord)) << c.photo;
     }
@@ -318,7 +320,7 @@ TEST(LosslessStamp, ABlackPhotoAtFullQualityIsServed) {
               0);
     const auto outcome = ProcessPhoto(source, LosslessBeside());
     ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-    EXPECT_TRUE(outcome.Warnings.empty()) << outcome.Warnings.front();
+    EXPECT_TRUE(outcome.Warnings.empty()) << EnglishText(outcome.Warnings.front());
     const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
     EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), IsOurRecord));
 }

@@ -169,7 +169,8 @@ TEST(ProcessPhoto, APhotoWhoseDataEndsEarlyIsStampedWithAWarning) {
     const auto outcome = ProcessPhoto(folder / "cut.jpg", BesideSettings());
     ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
     ASSERT_FALSE(outcome.Warnings.empty());
-    EXPECT_NE(outcome.Warnings.front().find("Premature end"), std::string::npos);
+    EXPECT_EQ(outcome.Warnings.front().Kind, WarningKind::DamagedData);
+    EXPECT_NE(outcome.Warnings.front().Detail.find("Premature end"), std::string::npos);
     DecodedPhoto stamped;
     EXPECT_TRUE(
         DecodeJpeg(ReadBytes(Stamped(folder / "cut.jpg")), DecodeExtent::FullImage, stamped));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "stamping/codec/jpeg_errors.h"
 #include "stamping/codec/jpeg_reused_arrays.h"
@@ -15,35 +16,35 @@ namespace {
 
 constexpr size_t BlockSize = DCTSIZE2;
 
-Error Unserved(const char* why) {
-    return Error{.Kind = ErrorKind::Unserved, .Detail = why};
+Error Unserved(UnservedReason why) {
+    return Error{.Kind = ErrorKind::Unserved, .Why = why};
 }
 
 // Why the coefficients of this file cannot be stamped in place, if they cannot.
-const char* UnservedReason(const jpeg_decompress_struct& info) {
+std::optional<UnservedReason> WhyUnserved(const jpeg_decompress_struct& info) {
     if (info.arith_code) {
-        return "it is arithmetic-coded";
+        return UnservedReason::ArithmeticCoding;
     }
     if (info.data_precision != 8) {
-        return "its samples are not 8-bit";
+        return UnservedReason::NotEightBit;
     }
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        return "it is a CMYK photo";
+        return UnservedReason::Cmyk;
     }
     for (const JQUANT_TBL* table : info.quant_tbl_ptrs) {
         // Every block is divided by these: a damaged table with a zero would stop the encoder.
         if (table != nullptr && std::any_of(std::begin(table->quantval), std::end(table->quantval),
                                             [](UINT16 value) { return value == 0; })) {
-            return "it is damaged: a quantization table holds a zero";
+            return UnservedReason::ZeroInQuantizationTable;
         }
     }
     const bool grey = info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE;
     const bool colour = info.num_components == 3 &&
                         (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
     if (!grey && !colour) {
-        return "its colour components are not grey, YCbCr or RGB";
+        return UnservedReason::OtherComponents;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // No more pixels than a decode may hold, and no more memory for the coefficients than a decode
@@ -190,13 +191,13 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
                          .Width = state.Info.image_width,
                          .Height = state.Info.image_height};
         }
-        if (const char* reason = UnservedReason(state.Info)) {
-            return Unserved(reason);
+        if (const auto why = WhyUnserved(state.Info)) {
+            return Unserved(*why);
         }
         state.Arrays = jpeg_read_coefficients(&state.Info);
         state.PictureEnd = BytesRead(state.Info, file.size());
         if (!state.AllCoefficientsFit()) {
-            return Unserved("it is damaged: some of its coefficients are out of range");
+            return Unserved(UnservedReason::CoefficientsOutOfRange);
         }
         state.Layout = LayoutOf(state.Info);
         CopySegments(state.Info, state.Segments);

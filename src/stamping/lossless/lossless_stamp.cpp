@@ -128,7 +128,7 @@ Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& outpu
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
         if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode, .Detail = photo.Failure().Detail};
+            return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
         }
         return photo.Failure();
     }

@@ -1,4 +1,4 @@
-#include "window_kit/persian_error_text.h"
+#include "window_kit/persian_text.h"
 
 namespace stampora {
 
@@ -19,6 +19,21 @@ QString WithDetail(const QString& sentence, const std::string& detail) {
 
 QString Sentence(const QString& text) {
     return QChar(0x200F) + text;  // reads right to left even where it starts with a path
+}
+
+QString PersianWords(UnservedReason reason) {
+    switch (reason) {
+        case UnservedReason::ArithmeticCoding: return QStringLiteral("با کدگذاری حسابی فشرده شده است");
+        case UnservedReason::NotEightBit: return QStringLiteral("نمونه‌هایش 8 بیتی نیستند");
+        case UnservedReason::Cmyk: return QStringLiteral("عکسی با رنگ‌های CMYK است");
+        case UnservedReason::ZeroInQuantizationTable:
+            return QStringLiteral("آسیب دیده است: یکی از جدول‌های کوانتش صفر دارد");
+        case UnservedReason::OtherComponents:
+            return QStringLiteral("رنگ‌هایش خاکستری، YCbCr یا RGB نیستند");
+        case UnservedReason::CoefficientsOutOfRange:
+            return QStringLiteral("آسیب دیده است: برخی ضریب‌هایش بیرون از اندازه‌اند");
+    }
+    return {};
 }
 
 QString PersianWords(const Error& error) {
@@ -73,10 +88,8 @@ QString PersianWords(const Error& error) {
         case ErrorKind::DiskFull:
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::Unserved:
-            return WithDetail(
-                QStringLiteral(
-                    "این عکس را نمی‌توان بدون افت کیفیت مهر زد"),
-                error.Detail);
+            return QStringLiteral("این عکس را نمی‌توان بدون افت کیفیت مهر زد، چون ") +
+                   PersianWords(error.Why);
         case ErrorKind::AlreadyStamped:
             return QStringLiteral("این عکس پیش‌تر مهر خورده است");
         case ErrorKind::NotStamped: return QStringLiteral("این عکس مهری ندارد که برداشته شود");
@@ -89,10 +102,31 @@ QString PersianWords(const Error& error) {
     return WithDetail(QStringLiteral("خطای پیش‌بینی‌نشده"), error.Detail);
 }
 
+QString PersianWords(const Warning& warning) {
+    switch (warning.Kind) {
+        case WarningKind::DamagedData:
+            return WithDetail(
+                QStringLiteral("عکس آسیب دیده بود و آنچه از آن خوانده شد مهر خورد"),
+                warning.Detail);
+        case WarningKind::EncodedAgain:
+            return QStringLiteral("همه عکس دوباره فشرده شد و کیفیتش کمی افت کرد: ") +
+                   (warning.Cause ? PersianWords(*warning.Cause) : QString());
+        case WarningKind::NameTaken:
+            return QStringLiteral("با نام ") + LeftToRight(warning.Target) +
+                   QStringLiteral(" نوشته شد، چون عکس ") + LeftToRight(warning.Path) +
+                   QStringLiteral(" از همین اجرا به نام اصلی آن رفت");
+    }
+    return LeftToRight(warning.Detail);
+}
+
 }  // namespace
 
 QString PersianText(const Error& error) {
     return Sentence(PersianWords(error));
+}
+
+QString PersianText(const Warning& warning) {
+    return Sentence(PersianWords(warning));
 }
 
 }  // namespace stampora
