@@ -48,8 +48,8 @@ xdotool windowactivate --sync "$about" key Return
 click 100 437
 until xdotool search --onlyvisible --name '^در حال پردازش$' >/dev/null; do sleep 0.1; done
 shot progress-window "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
-until xdotool search --onlyvisible --name 'مهر نخوردند' >/dev/null; do sleep 0.2; done
-failures="$(xdotool search --onlyvisible --name 'مهر نخوردند' | head -1)"
+until xdotool search --onlyvisible --name 'گزارش پایان کار' >/dev/null; do sleep 0.2; done
+failures="$(xdotool search --onlyvisible --name 'گزارش پایان کار' | head -1)"
 shot photos-not-stamped "$failures"
 xdotool windowactivate --sync "$failures" key Escape
 until [ -n "$(wizard)" ]; do sleep 0.2; done

@@ -10,7 +10,7 @@ void CountPhotosThread(Run& run) {
             run.Requests.PublishTotal(total);
             break;
         }
-        total += step->Problem ? 0 : 1;
+        total += step->Problem || step->PassedOver ? 0 : 1;
     }
     run.Walk.Leave(SharedWalk::Counter);
 }

@@ -4,31 +4,45 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <system_error>
+
+#include "stamping/output_target.h"
 
 namespace stampora {
 
 namespace fs = std::filesystem;
 
-bool HasJpgExtension(const fs::path& path) {
-    const std::string name = path.filename().string();
-    if (name.size() < 4) {
-        return false;
-    }
-    return std::equal(name.end() - 4, name.end(), ".jpg", [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
-
 namespace {
 
-// The folder's entries whose names end in ".jpg", in name order.
-Result<std::vector<fs::path>> ListMatches(const fs::path& folder) {
-    std::vector<fs::path> matches;
+bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
+    return name.size() >= ending.size() &&
+           std::equal(name.end() - static_cast<std::ptrdiff_t>(ending.size()), name.end(),
+                      ending.begin(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+}
+
+std::optional<std::pair<dev_t, ino_t>> FolderIdentity(const fs::path& folder) {
+    struct stat info {};
+    if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_dev, info.st_ino};
+}
+
+// The folder's entries that a walk looks at, in name order: the names of photos and, when it
+// goes into sub-folders, the folders (through links).
+Result<std::vector<fs::path>> ListEntries(const fs::path& folder, bool withFolders,
+                                          std::vector<bool>& isFolder) {
+    std::vector<std::pair<fs::path, bool>> entries;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (HasJpgExtension(it->path())) {
-            matches.push_back(it->path());
+        std::error_code ignored;
+        if (withFolders && it->is_directory(ignored)) {
+            entries.emplace_back(it->path(), true);
+        } else if (HasJpegExtension(it->path())) {
+            entries.emplace_back(it->path(), false);
         }
     }
     if (error) {
@@ -36,8 +50,14 @@ Result<std::vector<fs::path>> ListMatches(const fs::path& folder) {
                      .Path = folder.string(),
                      .Detail = error.message()};
     }
-    std::sort(matches.begin(), matches.end());
-    return matches;
+    std::sort(entries.begin(), entries.end());
+    std::vector<fs::path> paths;
+    isFolder.clear();
+    for (auto& [path, folderEntry] : entries) {
+        paths.push_back(std::move(path));
+        isFolder.push_back(folderEntry);
+    }
+    return paths;
 }
 
 bool IsLink(const fs::path& path) {
@@ -53,29 +73,82 @@ WalkStep Missing(const fs::path& path) {
 
 }  // namespace
 
-PhotoWalk::PhotoWalk(std::vector<fs::path> items) : items_(std::move(items)) {}
+bool HasJpegExtension(const fs::path& path) {
+    const std::string name = path.filename().string();
+    return EndsWithIgnoringCase(name, ".jpg") || EndsWithIgnoringCase(name, ".jpeg") ||
+           EndsWithIgnoringCase(name, ".jpe");
+}
+
+bool IsStampedCopy(const fs::path& path) {
+    return EndsWithIgnoringCase(path.filename().string(), ".marked.jpg");
+}
+
+PhotoWalk::PhotoWalk(std::vector<fs::path> items, WalkOptions options)
+    : items_(std::move(items)),
+      options_(std::move(options)),
+      outputFolder_(FolderIdentity(options_.OutputFolder)) {}
 
 // By the path with every link resolved, which stays the same when the photo is replaced.
 bool PhotoWalk::FirstVisit(const fs::path& path) {
     std::error_code error;
     const auto resolved = fs::canonical(path, error);
-    return visited_.insert(error ? path : resolved).second;
+    return visited_.insert(error ? path.string() : resolved.string()).second;
 }
 
-std::optional<WalkStep> PhotoWalk::NextInFolder() {
-    while (nextMatch_ < matches_.size()) {
-        const size_t index = nextMatch_++;
-        const fs::path& entry = matches_[index];
-        struct stat info {};
-        if (stat(entry.c_str(), &info) != 0) {
-            return Missing(entry);  // also a photo taken away since the folder was listed
+// Lists the folder and walks it next, unless it was walked already or is a sub-folder that is
+// the output folder.
+std::optional<WalkStep> PhotoWalk::EnterFolder(const fs::path& folder, bool listed) {
+    if (options_.IncludeSubFolders) {
+        const auto identity = FolderIdentity(folder);
+        const bool output = !listed && identity && identity == outputFolder_;
+        if (output || (identity && !walkedFolders_.insert(*identity).second)) {
+            return std::nullopt;
         }
-        if (!S_ISREG(info.st_mode) || !FirstVisit(entry)) {
+    }
+    std::vector<bool> isFolder;
+    auto entries = ListEntries(folder, options_.IncludeSubFolders, isFolder);
+    if (!entries) {
+        return WalkStep{.Problem = entries.Failure()};
+    }
+    Folder walked;
+    for (size_t i = 0; i < entries->size(); ++i) {
+        walked.Entries.push_back({std::move((*entries)[i]), isFolder[i]});
+    }
+    folders_.push_back(std::move(walked));
+    return std::nullopt;
+}
+
+std::optional<WalkStep> PhotoWalk::NextInFolders() {
+    while (!folders_.empty()) {
+        Folder& folder = folders_.back();
+        if (folder.Next == folder.Entries.size()) {
+            folders_.pop_back();
             continue;
         }
-        return WalkStep{entry, index == 0 ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder};
+        const Entry entry = folder.Entries[folder.Next++];
+        if (entry.IsFolder) {
+            if (auto problem = EnterFolder(entry.Path, false)) {
+                return problem;
+            }
+            continue;
+        }
+        const bool first = folder.MatchesMet++ == 0;
+        struct stat info {};
+        if (stat(entry.Path.c_str(), &info) != 0) {
+            return Missing(entry.Path);  // also a photo taken away since the folder was listed
+        }
+        if (!S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (IsStampedCopy(entry.Path)) {
+            return WalkStep{.Photo = entry.Path, .ListedFolder = listed_, .PassedOver = true};
+        }
+        if (!FirstVisit(entry.Path)) {
+            continue;
+        }
+        return WalkStep{entry.Path, first ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder,
+                        std::nullopt, listed_};
     }
-    matches_.clear();
     return std::nullopt;
 }
 
@@ -90,25 +163,22 @@ std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
         }
         return WalkStep{item, PhotoPlace::FileItem};
     }
-    auto matches = ListMatches(item);
-    if (!matches) {
-        return WalkStep{.Problem = matches.Failure()};
-    }
-    matches_ = std::move(*matches);
-    nextMatch_ = 0;
-    return NextInFolder();
+    listed_ = WithoutTrailingSeparator(item);
+    return EnterFolder(item, true);
 }
 
 std::optional<WalkStep> PhotoWalk::Next() {
-    if (auto step = NextInFolder()) {
-        return step;
-    }
-    while (nextItem_ < items_.size()) {
+    for (;;) {
+        if (auto step = NextInFolders()) {
+            return step;
+        }
+        if (nextItem_ == items_.size()) {
+            return std::nullopt;
+        }
         if (auto step = StartItem(items_[nextItem_++])) {
             return step;
         }
     }
-    return std::nullopt;
 }
 
 }  // namespace stampora

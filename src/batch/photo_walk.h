@@ -1,9 +1,15 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "stamping/result.h"
@@ -13,39 +19,72 @@ namespace stampora {
 // Where a photo stood in the list; it decides the order of the photo's display requests.
 enum class PhotoPlace { FileItem, FirstInFolder, LaterInFolder };
 
-// One step of a walk: a photo to stamp, or an item that gives none.
+// One step of a walk: a photo to stamp, an item that gives none, or a stamped copy passed over.
 struct WalkStep {
     std::filesystem::path Photo;
     PhotoPlace Place = PhotoPlace::FileItem;
     std::optional<Error> Problem;
+    // The folder of the list the photo was found in, without a trailing separator; empty for a
+    // photo listed by name.
+    std::filesystem::path ListedFolder;
+    // A copy that the beside placement wrote (its name ends in ".Marked.jpg"), met in a folder:
+    // it is not stamped again.
+    bool PassedOver = false;
+};
+
+struct WalkOptions {
+    bool IncludeSubFolders = false;
+    // Never walked into, wherever it lies: the run's output folder, so that a run never stamps
+    // its own output.
+    std::filesystem::path OutputFolder;
 };
 
 // Walks a run's items in list order. A file item is a photo whatever its name. A folder gives
-// the entries of its top level whose names end in ".jpg" in any letter case, in name order;
+// the entries whose names end in ".jpg", ".jpeg" or ".jpe" in any letter case, in name order;
 // of those, the ones that are not regular files (sub-folders, entries that cannot be read) are
-// skipped and its sub-folders are never searched. A photo reached a second time by the same
-// path (listed twice, through a folder and by name, through a link) is skipped too: overwriting
-// it twice would stamp it twice. Hard links are other names, each a photo of its own.
+// skipped. With sub-folders, every folder under a listed one is walked too, depth first, each
+// where its name stands among the photos; a folder is walked once however it is reached, so a
+// link to a folder above leads nowhere. A photo reached a second time by the same path (listed
+// twice, through a folder and by name, through a link) is skipped too: overwriting it twice would
+// stamp it twice. Hard links are other names, each a photo of its own.
 class PhotoWalk {
   public:
-    explicit PhotoWalk(std::vector<std::filesystem::path> items);
+    explicit PhotoWalk(std::vector<std::filesystem::path> items, WalkOptions options = {});
 
     // The next step, or nothing at the end of the list.
     std::optional<WalkStep> Next();
 
   private:
-    std::optional<WalkStep> NextInFolder();
+    struct Entry {
+        std::filesystem::path Path;
+        bool IsFolder = false;  // known only with sub-folders; otherwise every entry is a match
+    };
+    struct Folder {
+        std::vector<Entry> Entries;  // in name order
+        size_t Next = 0;
+        size_t MatchesMet = 0;
+    };
+
+    std::optional<WalkStep> NextInFolders();
     std::optional<WalkStep> StartItem(const std::filesystem::path& item);
+    std::optional<WalkStep> EnterFolder(const std::filesystem::path& folder, bool listed);
     bool FirstVisit(const std::filesystem::path& path);
 
     std::vector<std::filesystem::path> items_;
     size_t nextItem_ = 0;
-    std::vector<std::filesystem::path> matches_;  // of the folder being walked, in name order
-    size_t nextMatch_ = 0;
-    std::set<std::filesystem::path> visited_;  // full paths with every link resolved
+    WalkOptions options_;
+    std::optional<std::pair<dev_t, ino_t>> outputFolder_;
+    std::filesystem::path listed_;  // the folder item being walked
+    std::vector<Folder> folders_;   // the folders being walked, the innermost last
+    std::set<std::pair<dev_t, ino_t>> walkedFolders_;
+    std::unordered_set<std::string> visited_;  // each photo's full path with every link resolved
 };
 
-// True for a name ending in ".jpg", whatever the letter case.
-bool HasJpgExtension(const std::filesystem::path& path);
+// True for a name ending in ".jpg", ".jpeg" or ".jpe", whatever the letter case.
+bool HasJpegExtension(const std::filesystem::path& path);
+
+// True for a name ending in ".Marked.jpg", whatever the letter case: a copy the beside placement
+// wrote.
+bool IsStampedCopy(const std::filesystem::path& path);
 
 }  // namespace stampora

@@ -5,7 +5,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,16 +35,19 @@ struct Ticket {
     size_t Number = 0;
     WalkStep Step;
     fs::path Target;
+    // Set when an earlier photo of the run took the target's name, and this one got another.
+    std::optional<Warning> NameTaken;
     // Earlier photos that write this one's target, or this one's source: written first.
     std::vector<size_t> After;
 };
 
-// What became of a ticket: a photo handled, an item that gave none, or a photo left alone
-// because the run was cancelled while it waited for an earlier one.
+// What became of a ticket: a photo handled, an item that gave none, a stamped copy passed over,
+// or a photo left alone because the run was cancelled while it waited for an earlier one.
 struct Handled {
     PhotoPlace Place = PhotoPlace::FileItem;
     std::optional<PhotoOutcome> Outcome;
     std::optional<Error> Problem;
+    std::optional<fs::path> PassedOver;
 };
 
 // Hands out the run's photos in list order to the stamping threads and issues their display
@@ -60,6 +65,7 @@ class StampingPipeline {
   private:
     std::optional<Ticket> Take();
     void Stop(bool cancelled);
+    void ClaimTarget(Ticket& ticket);
     void OrderAfterEarlierWrites(Ticket& ticket);
     bool WaitForEarlierWrites(const Ticket& ticket);
     void Finish(const Ticket& ticket, Handled handled);
@@ -67,7 +73,7 @@ class StampingPipeline {
     void IssueDueRequests();
     void IssuePhotoRequests(RunDisplay& display, const Handled& handled);
     int64_t BarPosition(int64_t processed) const;
-    PhotoOutcome Handle(PhotoStamper& stamper, const fs::path& photo) const;
+    PhotoOutcome Handle(PhotoStamper& stamper, const Ticket& ticket) const;
 
     Run& run_;
     const size_t photosAhead_;
@@ -82,6 +88,8 @@ class StampingPipeline {
     size_t shown_ = 0;
     std::map<size_t, Handled> waiting_;       // finished, their requests not yet issued
     std::map<fs::path, size_t> lastWriteTo_;  // target -> the last photo taken for it
+    // Every target of the run that goes into the output folder -> the photo that took it first.
+    std::unordered_map<std::string, std::string> claimed_;
     int64_t processed_ = 0;
 };
 
@@ -107,10 +115,16 @@ std::optional<Ticket> StampingPipeline::Take() {
             return std::nullopt;
         }
         Ticket ticket{.Number = taken_++, .Step = std::move(*step)};
-        if (ticket.Step.Problem) {
-            Finish(ticket, {.Problem = ticket.Step.Problem});
+        if (ticket.Step.Problem || ticket.Step.PassedOver) {
+            Finish(ticket, {.Problem = ticket.Step.Problem,
+                            .PassedOver = ticket.Step.PassedOver
+                                              ? std::optional(ticket.Step.Photo)
+                                              : std::nullopt});
             continue;
         }
+        ticket.Target =
+            StampTarget(ticket.Step.Photo, run_.Params.Settings, ticket.Step.ListedFolder);
+        ClaimTarget(ticket);
         if (run_.Params.Mode != RunMode::Plan) {
             OrderAfterEarlierWrites(ticket);
         }
@@ -124,6 +138,32 @@ void StampingPipeline::Stop(bool cancelled) {
     changed_.notify_all();
 }
 
+// Two photos of a run never replace each other in the output folder (a/Camera/IMG_1.jpg and
+// b/Camera/IMG_1.jpg both go to Camera/IMG_1.jpg): the later one takes the next free name,
+// IMG_1 (2).jpg, with a warning that names both. A file that was there before the run is
+// replaced as ever. Over the source or beside it, every photo of a run has a target of its own.
+void StampingPipeline::ClaimTarget(Ticket& ticket) {
+    if (run_.Params.Settings.Where != Placement::InNewPath) {
+        return;
+    }
+    const std::string source = AbsolutePath(ticket.Step.Photo).string();
+    const auto [first, added] = claimed_.try_emplace(ticket.Target.string(), source);
+    if (added) {
+        return;
+    }
+    const std::string earlier = first->second;
+    fs::path renamed;
+    for (int number = 2;; ++number) {
+        renamed = NumberedName(ticket.Target, number);
+        if (claimed_.try_emplace(renamed.string(), source).second) {
+            break;
+        }
+    }
+    ticket.NameTaken = Warning{
+        .Kind = WarningKind::NameTaken, .Path = earlier, .Target = renamed.string()};
+    ticket.Target = renamed;
+}
+
 // Photos sharing a target are written in list order, so that the later one wins; a photo whose
 // source an earlier one writes (a ".Marked.jpg" of the same run) is read after that write.
 void StampingPipeline::OrderAfterEarlierWrites(Ticket& ticket) {
@@ -131,7 +171,6 @@ void StampingPipeline::OrderAfterEarlierWrites(Ticket& ticket) {
         writer != lastWriteTo_.end()) {
         ticket.After.push_back(writer->second);
     }
-    ticket.Target = StampTarget(ticket.Step.Photo, run_.Params.Settings);
     auto [last, added] = lastWriteTo_.try_emplace(ticket.Target, ticket.Number);
     if (!added) {
         ticket.After.push_back(std::exchange(last->second, ticket.Number));
@@ -176,6 +215,8 @@ void StampingPipeline::IssueDueRequests() {
         run_.Requests.Issue([&](RunDisplay& display) {
             if (next->second.Problem) {
                 display.ReportProblem(*next->second.Problem);
+            } else if (next->second.PassedOver) {
+                display.ReportPassedOver(*next->second.PassedOver);
             } else if (next->second.Outcome) {
                 IssuePhotoRequests(display, next->second);
             }
@@ -203,13 +244,18 @@ void StampingPipeline::IssuePhotoRequests(RunDisplay& display, const Handled& ha
     }
 }
 
-PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const fs::path& photo) const {
+PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const Ticket& ticket) const {
+    const fs::path& photo = ticket.Step.Photo;
+    PhotoOutcome outcome;
     switch (run_.Params.Mode) {
-        case RunMode::Plan: return stamper.PlanPhoto(photo);
-        case RunMode::Unstamp: return stamper.UnstampPhoto(photo);
-        case RunMode::Stamp: break;
+        case RunMode::Plan: outcome = stamper.PlanPhoto(photo, ticket.Target); break;
+        case RunMode::Unstamp: outcome = stamper.UnstampPhoto(photo, ticket.Target); break;
+        case RunMode::Stamp: outcome = stamper.ProcessPhoto(photo, ticket.Target); break;
     }
-    return stamper.ProcessPhoto(photo);
+    if (ticket.NameTaken) {
+        outcome.Warnings.insert(outcome.Warnings.begin(), *ticket.NameTaken);
+    }
+    return outcome;
 }
 
 void StampingPipeline::Work() {
@@ -217,7 +263,7 @@ void StampingPipeline::Work() {
     while (auto ticket = Take()) {
         Handled handled{.Place = ticket->Step.Place};
         if (WaitForEarlierWrites(*ticket)) {
-            handled.Outcome = Handle(stamper, ticket->Step.Photo);
+            handled.Outcome = Handle(stamper, *ticket);
         }
         std::lock_guard lock(mutex_);
         Finish(*ticket, std::move(handled));

@@ -52,10 +52,17 @@ class TPrsFrm::Display : public RunDisplay {
             Post([path = PathText(outcome.Source), error = *outcome.Failure](TPrsFrm& w) {
                 w.AddNotStamped(path, error);
             });
+        } else if (!outcome.Warnings.empty()) {
+            Post([path = PathText(outcome.Source), warnings = outcome.Warnings](TPrsFrm& w) {
+                w.AddWarned(path, warnings);
+            });
         }
     }
     void ReportProblem(const Error& problem) override {
         Post([problem](TPrsFrm& w) { w.AddNotStamped(PathText(problem.Path), problem); });
+    }
+    void ReportPassedOver(const std::filesystem::path&) override {
+        Post([](TPrsFrm& w) { ++w.report_.PassedOver; });
     }
     void FinishRun(RunEnd end) override {
         Post([end](TPrsFrm& w) { w.FinishRun(end); });
@@ -93,9 +100,12 @@ TPrsFrm::TPrsFrm(QWidget* parent)
     Button1 = new QPushButton(QStringLiteral("انصراف"), this);
     Button1->setGeometry(24, 103, 75, 25);
     connect(Button1, &QPushButton::clicked, this, &TPrsFrm::Button1Click);
-    // How many photos of the run were not stamped, beside the cancel button.
+    // How many photos of the run were not stamped, and how many were stamped with a warning,
+    // beside the cancel button.
     Label5 = new FittedLabel(QStringLiteral("تعداد ناموفق:"), this, {339, 109, 88, 13});
     HowManyFailed = new FittedLabel(QStringLiteral("-"), this, {272, 109, 4, 13}, Qt::LeftToRight);
+    Label7 = new FittedLabel(QStringLiteral("با هشدار:"), this, {190, 109, 60, 13});
+    HowManyWarned = new FittedLabel(QStringLiteral("-"), this, {150, 109, 4, 13}, Qt::LeftToRight);
     setTabOrder(ProgressBar1, Button1);
 }
 
@@ -137,15 +147,32 @@ void TPrsFrm::StartRun() {
                         .CancelRequested = &CancelRequested,
                         .Display = std::make_shared<Display>(this)};
     CancelRequested = 0;
-    notStamped_.clear();
-    HowManyFailed->setText(QStringLiteral("0"));
+    report_ = {};
+    warnedPhotos_ = 0;
+    ShowCounts();
     StartRunThreads(std::move(params));
 }
 
+// A path reads left to right inside the window's right-to-left lists.
 void TPrsFrm::AddNotStamped(const QString& path, const Error& error) {
-    // A path reads left to right inside the window's right-to-left list.
-    notStamped_.push_back({QChar(0x200E) + path, PersianText(error)});
-    HowManyFailed->setText(QString::number(notStamped_.size()));
+    report_.Failed.push_back({QChar(0x200E) + path, PersianText(error)});
+    ShowCounts();
+}
+
+void TPrsFrm::AddWarned(const QString& path, const std::vector<Warning>& warnings) {
+    for (const auto& warning : warnings) {
+        report_.Warned.push_back({QChar(0x200E) + path, PersianText(warning)});
+    }
+    ++warnedPhotos_;
+    ShowCounts();
+}
+
+// The photos, not the warnings: a photo with two warnings counts once.
+void TPrsFrm::ShowCounts() {
+    HowManyFailed->setText(QString::number(report_.Failed.size()));
+    HowManyWarned->setText(QString::number(warnedPhotos_));
+    emit CountsShown(static_cast<qsizetype>(report_.Failed.size()),
+                     static_cast<qsizetype>(warnedPhotos_));
 }
 
 void TPrsFrm::FinishRun(RunEnd end) {
@@ -153,15 +180,16 @@ void TPrsFrm::FinishRun(RunEnd end) {
     CountOfJpg->setText(QStringLiteral("0"));
     ProgressBar1->setValue(0);
     HowManyFailed->setText(QStringLiteral("-"));
+    HowManyWarned->setText(QStringLiteral("-"));
     wizard_->SetStartRequested(0);
-    if (notStamped_.empty()) {
+    if (report_.Empty()) {
         ShowWizardForNextRun(end);
         return;
     }
-    auto* failures = new FailedPhotosDialog(notStamped_, this);
-    failures->setAttribute(Qt::WA_DeleteOnClose);
-    connect(failures, &QDialog::finished, this, [this, end] { ShowWizardForNextRun(end); });
-    failures->open();
+    auto* report = new RunReportDialog(report_, this);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    connect(report, &QDialog::finished, this, [this, end] { ShowWizardForNextRun(end); });
+    report->open();
 }
 
 void TPrsFrm::ShowWizardForNextRun(RunEnd end) {

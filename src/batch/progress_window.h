@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "batch/failed_photos_dialog.h"
+#include "batch/run_report_dialog.h"
 #include "batch/run_display.h"
 #include "batch/run_source.h"
 
@@ -19,8 +19,8 @@ namespace stampora {
 
 class FittedLabel;
 
-// The progress window: it shows a run (the count of photos processed, the total, a bar, and how
-// many failed) and its cancel button asks the run to stop. It is the program's main window: it
+// The progress window: it shows a run (the count of photos processed, the total, a bar, how many
+// failed and how many were stamped with a warning) and its cancel button asks the run to stop. It is the program's main window: it
 // owns the wizard, shows it modally at first, and starts every run the wizard asks for.
 class TPrsFrm : public QWidget {
     Q_OBJECT
@@ -49,9 +49,15 @@ class TPrsFrm : public QWidget {
     QPushButton* Button1;
     FittedLabel* Label5;
     FittedLabel* HowManyFailed;
+    FittedLabel* Label7;
+    FittedLabel* HowManyWarned;
 
     // 1 once the cancel button is clicked, 0 again when a run starts; the worker reads it.
     std::atomic<int32_t> CancelRequested{0};
+
+  signals:
+    // The counts of the run's failed photos and of its photos stamped with a warning, as shown.
+    void CountsShown(qsizetype failed, qsizetype warned);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -63,11 +69,14 @@ class TPrsFrm : public QWidget {
 
     void ShowCentred();
     void AddNotStamped(const QString& path, const Error& error);
+    void AddWarned(const QString& path, const std::vector<Warning>& warnings);
+    void ShowCounts();
     void ShowWizardForNextRun(RunEnd end);
 
     RunSource* wizard_ = nullptr;
     QWidget* wizardWindow_ = nullptr;
-    std::vector<NotStamped> notStamped_;
+    RunReport report_;
+    size_t warnedPhotos_ = 0;
     QString processedFamily_;  // the family last asked for HowMuch: asked again on every photo
 };
 

@@ -21,8 +21,21 @@ bool RunRequests::Ended() const {
     return ended_;
 }
 
+namespace {
+
+// The output folder is passed over only where the run writes into it.
+WalkOptions WalkOptionsFor(const StampSettings& settings) {
+    return {.IncludeSubFolders = settings.IncludeSubFolders,
+            .OutputFolder = settings.Where == Placement::InNewPath ? settings.OutputFolder
+                                                                   : std::filesystem::path()};
+}
+
+}  // namespace
+
 Run::Run(ThreadParams params)
-    : Params(std::move(params)), Walk(Params.Items), Requests(*Params.Display) {}
+    : Params(std::move(params)),
+      Walk(Params.Items, WalkOptionsFor(Params.Settings)),
+      Requests(*Params.Display) {}
 
 bool Run::CancelRequested() const {
     return Params.CancelRequested != nullptr && Params.CancelRequested->load() == 1;

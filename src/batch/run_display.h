@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "stamping/process_photo.h"
@@ -28,6 +29,8 @@ class RunDisplay {
     virtual void ReportPhoto(const PhotoOutcome& outcome) = 0;
     // An item of the list that gives no photo.
     virtual void ReportProblem(const Error& problem) = 0;
+    // A copy that the beside placement wrote, met in a folder and not stamped again.
+    virtual void ReportPassedOver(const std::filesystem::path& copy) = 0;
     // The last request of a run.
     virtual void FinishRun(RunEnd end) = 0;
 };

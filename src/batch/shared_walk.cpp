@@ -5,7 +5,8 @@
 
 namespace stampora {
 
-SharedWalk::SharedWalk(std::vector<std::filesystem::path> items) : walk_(std::move(items)) {}
+SharedWalk::SharedWalk(std::vector<std::filesystem::path> items, WalkOptions options)
+    : walk_(std::move(items), std::move(options)) {}
 
 std::optional<WalkStep> SharedWalk::Next(Reader reader) {
     std::unique_lock lock(mutex_);

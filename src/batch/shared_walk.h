@@ -20,7 +20,7 @@ class SharedWalk {
   public:
     enum Reader { Worker = 0, Counter = 1 };
 
-    explicit SharedWalk(std::vector<std::filesystem::path> items);
+    SharedWalk(std::vector<std::filesystem::path> items, WalkOptions options);
 
     // The reader's next step, walking further when it is the first to get there.
     std::optional<WalkStep> Next(Reader reader);

@@ -17,7 +17,9 @@ const char* const CliHelp = R"(Usage: stampora-cli [options] PATH...
 
 Stamps each photo with the date and time it was taken, the date in the Jalali calendar.
 A PATH is a photo or a folder; a folder gives the photos of its top level whose names end
-in ".jpg" (any letter case). Sub-folders are not searched.
+in ".jpg", ".jpeg" or ".jpe" (any letter case), but for the copies that the beside
+placement wrote (names ending in ".Marked.jpg"), which are passed over. Sub-folders are
+searched with --recursive.
 
 What the stamp says:
   --template 0-4          ready-made text (default 0):
@@ -62,6 +64,12 @@ Where the stamped photo goes:
                           new-folder (default): OUTPUT/<photo's folder name>/<name>;
                           overwrite: replaces the photo; beside: <name>.Marked.jpg
   --output DIR            the output folder (default ~/Documents/Stampora)
+  --recursive             a folder also gives the photos of every folder under it, in name
+                          order; new-folder keeps the tree below it, as
+                          OUTPUT/<folder's name>/<sub-folders>/<name>, and the output folder
+                          is never searched
+  Two photos of one run never replace each other: when they would go to the same name,
+  the later one gets the next free name (IMG_0001 (2).jpg), with a warning.
 
 Running:
   --files-from FILE       also stamps the paths listed in FILE, one a line ("-" reads them
@@ -289,7 +297,8 @@ const std::map<std::string, bool StampSettings::*, std::less<>>& SettingFlags() 
     static const std::map<std::string, bool StampSettings::*, std::less<>> flags = {
         {"--lossless", &StampSettings::Lossless},
         {"--upright", &StampSettings::Upright},
-        {"--restamp", &StampSettings::Restamp}};
+        {"--restamp", &StampSettings::Restamp},
+        {"--recursive", &StampSettings::IncludeSubFolders}};
     return flags;
 }
 

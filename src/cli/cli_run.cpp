@@ -60,6 +60,8 @@ class CliDisplay : public RunDisplay {
         problems_.push_back(OnOneLine(EnglishText(problem)));
     }
 
+    void ReportPassedOver(const std::filesystem::path&) override { ++passedOver_; }
+
     void FinishRun(RunEnd end) override { finished_.set_value(end); }
 
     // Waits for the end of the run and prints its summary; gives the exit code.
@@ -81,6 +83,12 @@ class CliDisplay : public RunDisplay {
                 std::fprintf(summary, "  %s\n", line.c_str());
             }
         }
+        if (passedOver_ > 0) {
+            std::fprintf(summary,
+                         "Passed over %zu stamped cop%s (names ending in .Marked.jpg), as stamped "
+                         "photos are not stamped again.\n",
+                         passedOver_, passedOver_ == 1 ? "y" : "ies");
+        }
         if (end == RunEnd::Cancelled) {
             std::fprintf(summary, "Interrupted: the photos after these were left as they are.\n");
             return 130;
@@ -92,6 +100,7 @@ class CliDisplay : public RunDisplay {
     const CliOptions& options_;
     ProgressBar progress_;
     size_t succeeded_ = 0;
+    size_t passedOver_ = 0;
     std::vector<std::string> failures_;
     std::vector<std::string> problems_;
     std::promise<RunEnd> finished_;

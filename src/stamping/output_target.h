@@ -12,21 +12,32 @@ struct NewPathTarget {
 };
 
 // OutputFolder/<name of the photo's folder>/<file name>; a photo in the root folder, which has
-// no folder name, goes straight into OutputFolder. The source path is absolute.
+// no folder name, goes straight into OutputFolder. A photo found under a listed folder keeps the
+// tree below it: OutputFolder/<listed folder's name>/<sub-folders>/<file name>. The paths are
+// absolute.
 NewPathTarget DeriveNewPathTarget(const std::filesystem::path& outputFolder,
-                                  const std::filesystem::path& source);
+                                  const std::filesystem::path& source,
+                                  const std::filesystem::path& listedFolder = {});
 
 // The full, normalised form of a path as every photo and target is named; the path as it is when
 // the working folder cannot be read.
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
+// "a/b/" names the folder b, as "a/b" does: the same path without its trailing separator.
+std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& folder);
+
 // Where the stamped photo of an absolute source path goes under the chosen placement.
 std::filesystem::path OutputPathFor(const std::filesystem::path& source,
-                                    const StampSettings& settings);
+                                    const StampSettings& settings,
+                                    const std::filesystem::path& listedFolder = {});
 
 // The file a photo's stamp is written to: OutputPathFor its full path, where overwriting a photo
 // reached through a link replaces the photo, not the link.
 std::filesystem::path StampTarget(const std::filesystem::path& source,
-                                  const StampSettings& settings);
+                                  const StampSettings& settings,
+                                  const std::filesystem::path& listedFolder = {});
+
+// The same name with " (2)", " (3)", ... before its extension: "IMG_0001 (2).jpg".
+std::filesystem::path NumberedName(const std::filesystem::path& target, int number);
 
 }  // namespace stampora

@@ -59,13 +59,22 @@ bool CanBeEncodedAgain(const Error& lossless) {
     return lossless.Kind == ErrorKind::Unserved || lossless.Kind == ErrorKind::CannotEncode;
 }
 
-Result<> CreateNewPathFolder(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directory(folder, error);
-    if (error && !fs::is_directory(folder)) {
-        return Error{.Kind = ErrorKind::CannotCreateFolder,
-                     .Path = folder.string(),
-                     .Detail = error.message()};
+// The folders from the output folder down to the target's, one level at a time; the output folder
+// itself was made when the run started, and is not made again if it has gone.
+Result<> CreateNewPathFolders(const fs::path& outputFolder, const fs::path& folder) {
+    fs::path level = outputFolder;
+    for (const auto& name : folder.lexically_relative(outputFolder)) {
+        if (name == ".") {
+            continue;
+        }
+        level /= name;
+        std::error_code error;
+        fs::create_directory(level, error);
+        if (error && !fs::is_directory(level)) {
+            return Error{.Kind = ErrorKind::CannotCreateFolder,
+                         .Path = level.string(),
+                         .Detail = error.message()};
+        }
     }
     return {};
 }
@@ -84,9 +93,10 @@ Result<> Guarded(Steps steps) {
 }
 
 template <typename Steps>
-PhotoOutcome RunSteps(const fs::path& source, Steps steps) {
+PhotoOutcome RunSteps(const fs::path& source, const fs::path& target, Steps steps) {
     PhotoOutcome outcome;
     outcome.Source = AbsolutePath(source);
+    outcome.Target = AbsolutePath(target);
     if (auto done = Guarded([&] { return steps(outcome); }); !done) {
         outcome.Failure = done.Failure();
     }
@@ -167,7 +177,6 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
 }
 
 Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
-    outcome.Target = StampTarget(outcome.Source, Settings);
     if (Settings.Where != Placement::OverWrite && SameFile(outcome.Target, outcome.Source)) {
         return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = outcome.Target.string()};
     }
@@ -248,7 +257,8 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
 
 Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
     if (Settings.Where == Placement::InNewPath) {
-        if (auto created = CreateNewPathFolder(outcome.Target.parent_path()); !created) {
+        if (auto created = CreateNewPathFolders(Settings.OutputFolder, outcome.Target.parent_path());
+            !created) {
             return created;
         }
     }
@@ -265,7 +275,11 @@ PhotoStamper::PhotoStamper(StampSettings settings)
 PhotoStamper::~PhotoStamper() = default;
 
 PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
-    return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
+    return ProcessPhoto(source, StampTarget(source, state_->Settings));
+}
+
+PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source, const fs::path& target) {
+    return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
         if (auto loaded = state_->Load(outcome); !loaded) {
             return loaded;
         }
@@ -277,7 +291,12 @@ PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
 }
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
-    return RunSteps(source, [this](PhotoOutcome& outcome) { return state_->Load(outcome); });
+    return PlanPhoto(source, StampTarget(source, state_->Settings));
+}
+
+PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source, const fs::path& target) {
+    return RunSteps(source, target,
+                    [this](PhotoOutcome& outcome) { return state_->Load(outcome); });
 }
 
 Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
@@ -300,7 +319,11 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
 }
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
-    return RunSteps(source, [this](PhotoOutcome& outcome) -> Result<> {
+    return UnstampPhoto(source, StampTarget(source, state_->Settings));
+}
+
+PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& target) {
+    return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
         if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }

@@ -35,14 +35,20 @@ class PhotoStamper {
     PhotoStamper(const PhotoStamper&) = delete;
     PhotoStamper& operator=(const PhotoStamper&) = delete;
 
-    // Reads the photo, finds its date, draws the stamp and writes the new JPEG in the chosen place.
+    // Reads the photo, finds its date, draws the stamp and writes the new JPEG to the target, by
+    // default the place the settings choose for it (StampTarget).
     PhotoOutcome ProcessPhoto(const std::filesystem::path& source);
+    PhotoOutcome ProcessPhoto(const std::filesystem::path& source,
+                              const std::filesystem::path& target);
 
     // Everything but the drawing and the writing: the date, the text and the target.
     PhotoOutcome PlanPhoto(const std::filesystem::path& source);
+    PhotoOutcome PlanPhoto(const std::filesystem::path& source, const std::filesystem::path& target);
 
-    // Takes a lossless stamp off and writes the photo as it was in the chosen place.
+    // Takes a lossless stamp off and writes the photo as it was to the target.
     PhotoOutcome UnstampPhoto(const std::filesystem::path& source);
+    PhotoOutcome UnstampPhoto(const std::filesystem::path& source,
+                              const std::filesystem::path& target);
 
     // The one-photo path from bytes in memory to a stamped JPEG in memory, touching no file: for
     // fuzzing. A photo without an EXIF date takes the fallback, with no file times to read.

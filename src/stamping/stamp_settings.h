@@ -43,6 +43,7 @@ struct StampSettings {
 
     Placement Where = Placement::InNewPath;
     std::filesystem::path OutputFolder;
+    bool IncludeSubFolders = false;  // a listed folder gives the photos of every folder under it
 
     // Beyond the original wizard.
     bool Lossless = false;  // change only the blocks under the stamp, and keep a record to undo it

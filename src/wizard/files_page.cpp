@@ -46,7 +46,7 @@ std::optional<fs::path> BrowseForFolder(QWidget* parent) {
 
 bool IsJpegFile(const fs::path& name) {
     struct stat info {};
-    return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && HasJpgExtension(name);
+    return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && HasJpegExtension(name);
 }
 
 void TMainPage::BuildFilesPage() {
@@ -62,6 +62,10 @@ void TMainPage::BuildFilesPage() {
     ClearList =
         new LinkLabel(QStringLiteral("پاک کردن کامل لیست"), page, QPoint(542, 25), linkFont);
     SetTextColor(ClearList, HotLight);
+    // Between the folder button and the link, where it speaks for the folders of the list.
+    SubFolders = new QCheckBox(QStringLiteral("شامل زیرپوشه‌ها"), page);
+    SubFolders->adjustSize();
+    SubFolders->move(525 - SubFolders->width(), 16);
     connect(Button4, &QPushButton::clicked, this, &TMainPage::Button4Click);
     connect(Button3, &QPushButton::clicked, this, &TMainPage::Button3Click);
     connect(ClearList, &LinkLabel::clicked, this, &TMainPage::ClearListClick);

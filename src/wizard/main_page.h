@@ -156,6 +156,7 @@ class TMainPage : public QDialog {
     FittedLabel* Label28;
     FittedLabel* Label29;
     QCheckBox* Lossless;  // beyond the original wizard: only the blocks under the stamp change
+    QCheckBox* SubFolders;  // beyond the original wizard: folders give the photos of their sub-folders
 
     // The wizard's own fields.
     StampTemplate Template;
@@ -216,7 +217,8 @@ class MainPageRunSource : public RunSource {
     TMainPage& page_;
 };
 
-// A file that exists (through links), whose name ends in ".jpg" in any ASCII letter case.
+// A file that exists (through links), whose name ends in ".jpg", ".jpeg" or ".jpe" in any ASCII
+// letter case.
 bool IsJpegFile(const std::filesystem::path& name);
 
 }  // namespace stampora

@@ -57,6 +57,7 @@ StampSettings TMainPage::ReadStampSettings() const {
     settings.Lossless = Lossless->isChecked();
     settings.Where = ChosenPlacement(*this);
     settings.OutputFolder = OutputFolder;
+    settings.IncludeSubFolders = SubFolders->isChecked();
     return settings;
 }
 

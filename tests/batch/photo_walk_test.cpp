@@ -17,26 +17,36 @@ struct Walked {
     std::vector<fs::path> Photos;
     std::vector<PhotoPlace> Places;
     std::vector<Error> Problems;
+    std::vector<fs::path> PassedOver;
+    std::vector<fs::path> ListedFolders;
 };
 
-Walked WalkAll(std::vector<fs::path> items) {
+Walked WalkAll(std::vector<fs::path> items, WalkOptions options = {}) {
     Walked walked;
-    PhotoWalk walk(std::move(items));
+    PhotoWalk walk(std::move(items), std::move(options));
     while (auto step = walk.Next()) {
         if (step->Problem) {
             walked.Problems.push_back(*step->Problem);
+        } else if (step->PassedOver) {
+            walked.PassedOver.push_back(step->Photo);
         } else {
             walked.Photos.push_back(step->Photo);
             walked.Places.push_back(step->Place);
+            walked.ListedFolders.push_back(step->ListedFolder);
         }
     }
     return walked;
 }
 
-TEST(PhotoWalk, TakesTheTopLevelJpgFilesOfAFolderInAnyLetterCaseByName) {
+void MakeFile(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "x";
+}
+
+TEST(PhotoWalk, TakesTheTopLevelJpegFilesOfAFolderInAnyLetterCaseByNameAndPassesOverStampedCopies) {
     testing::TempFolder folder;
-    for (const char* name :
-         {"b.JPG", "a.jpg", "c.Jpg", "d.jpeg", "e.png", "f.jpg.txt", ".jpg", "g.jpg.Marked.jpg"}) {
+    for (const char* name : {"b.JPG", "a.jpg", "c.Jpg", "d.jpeg", "e.png", "f.jpg.txt", ".jpg",
+                             "g.jpg.Marked.jpg", "h.JPE", "i.jpEg", "j.JPG.MARKED.JPG"}) {
         std::ofstream(folder / name) << "x";
     }
     fs::create_directory(folder / "sub.jpg");  // a folder whose name looks like a photo
@@ -47,14 +57,54 @@ TEST(PhotoWalk, TakesTheTopLevelJpgFilesOfAFolderInAnyLetterCaseByName) {
     chmod((folder / "hidden.jpg").c_str(), 0555);
 
     const auto walked = WalkAll({folder.Path()});
-    const std::vector<fs::path> expected = {folder / ".jpg", folder / "a.jpg", folder / "b.JPG",
-                                            folder / "c.Jpg", folder / "g.jpg.Marked.jpg"};
+    const std::vector<fs::path> expected = {folder / ".jpg",    folder / "a.jpg",  folder / "b.JPG",
+                                            folder / "c.Jpg",   folder / "d.jpeg", folder / "h.JPE",
+                                            folder / "i.jpEg"};
     EXPECT_EQ(walked.Photos, expected);
+    EXPECT_EQ(walked.PassedOver,
+              (std::vector<fs::path>{folder / "g.jpg.Marked.jpg", folder / "j.JPG.MARKED.JPG"}));
     EXPECT_TRUE(walked.Problems.empty());
-    const std::vector<PhotoPlace> places = {PhotoPlace::FirstInFolder, PhotoPlace::LaterInFolder,
-                                            PhotoPlace::LaterInFolder, PhotoPlace::LaterInFolder,
-                                            PhotoPlace::LaterInFolder};
+    std::vector<PhotoPlace> places(expected.size(), PhotoPlace::LaterInFolder);
+    places[0] = PhotoPlace::FirstInFolder;
     EXPECT_EQ(walked.Places, places);
+}
+
+// A memory card and an archive as photographers keep them, walked with sub-folders: depth first,
+// each folder where its name stands; a link back up and the output folder lead nowhere.
+TEST(PhotoWalk, WithSubFoldersTakesEveryPhotoUnderAListedFolderOnceAndNeverTheOutputFolder) {
+    testing::TempFolder temp;
+    const fs::path root = temp / "Trip";
+    for (const char* name : {"2024/01/b.jpg", "2024/01/a.JPEG", "2024/02/c.jpe", "2024/cover.jpg",
+                             "DCIM/100CANON/IMG_0001.JPG", "album.jpg/inner.jpg", "top.jpg",
+                             "2024/02/c.jpe.Marked.jpg", "Stampora/Trip/top.jpg"}) {
+        MakeFile(root / name);
+    }
+    MakeFile(temp / "elsewhere" / "e.jpg");
+    fs::create_directory_symlink(temp / "elsewhere", root / "linked");
+    fs::create_directory_symlink(root, root / "2024" / "loop");  // back up to the listed folder
+    fs::create_directory(root / "empty");
+
+    const auto walked =
+        WalkAll({root}, {.IncludeSubFolders = true, .OutputFolder = root / "Stampora"});
+    const std::vector<fs::path> expected = {
+        root / "2024/01/a.JPEG", root / "2024/01/b.jpg",          root / "2024/02/c.jpe",
+        root / "2024/cover.jpg", root / "DCIM/100CANON/IMG_0001.JPG", root / "album.jpg/inner.jpg",
+        root / "linked/e.jpg",   root / "top.jpg"};
+    EXPECT_EQ(walked.Photos, expected);
+    EXPECT_EQ(walked.PassedOver, (std::vector<fs::path>{root / "2024/02/c.jpe.Marked.jpg"}));
+    EXPECT_TRUE(walked.Problems.empty());
+    EXPECT_EQ(walked.ListedFolders, std::vector<fs::path>(expected.size(), root));
+
+    // Without sub-folders, only the top level; a folder named like a photo is not one.
+    EXPECT_EQ(WalkAll({root}).Photos, (std::vector<fs::path>{root / "top.jpg"}));
+    // Listed with a trailing separator, the listed folder is named without it.
+    const auto slashed = WalkAll({root.string() + "/"}, {.IncludeSubFolders = true});
+    ASSERT_FALSE(slashed.ListedFolders.empty());
+    EXPECT_EQ(slashed.ListedFolders.front(), root);
+    // The output folder is walked when it is itself listed.
+    EXPECT_EQ(WalkAll({root / "Stampora"}, {.IncludeSubFolders = true, .OutputFolder = root / "Stampora"})
+                  .Photos,
+              (std::vector<fs::path>{root / "Stampora/Trip/top.jpg"}));
 }
 
 TEST(PhotoWalk, KeepsListOrderTakesNamedFilesAndReportsMissingItems) {
@@ -117,13 +167,14 @@ TEST(PhotoWalk, APhotoReplacedByItsStampBeforeItIsListedAgainIsStillTheSamePhoto
     EXPECT_FALSE(walk.Next().has_value());
 }
 
-TEST(HasJpgExtension, MatchesDotJpgInAnyCaseOnly) {
-    EXPECT_TRUE(HasJpgExtension("a.jpg"));
-    EXPECT_TRUE(HasJpgExtension("A.JPG"));
-    EXPECT_TRUE(HasJpgExtension("/x/.jpg"));
-    EXPECT_FALSE(HasJpgExtension("a.jpeg"));
-    EXPECT_FALSE(HasJpgExtension("jpg"));
-    EXPECT_FALSE(HasJpgExtension("a.jpg/"));
+TEST(HasJpegExtension, MatchesTheThreeJpegEndingsInAnyCaseOnly) {
+    for (const char* name : {"a.jpg", "A.JPG", "/x/.jpg", "a.jpeg", "b.JPEG", "c.jpe", "C.JpE",
+                             "WhatsApp Image 2024-08-31 at 15.41.14.jpeg"}) {
+        EXPECT_TRUE(HasJpegExtension(name)) << name;
+    }
+    for (const char* name : {"jpg", "a.jpg/", "a.jpgx", "a.png", "ajpeg", "a.jpe.txt", "a.jfif"}) {
+        EXPECT_FALSE(HasJpegExtension(name)) << name;
+    }
 }
 
 }  // namespace

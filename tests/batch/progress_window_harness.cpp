@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/failed_photos_dialog.h"
+#include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
@@ -111,7 +111,7 @@ int main(int argc, char* argv[]) {
             shotCount = true;
             Screenshot(options.ScreenshotFile);
         }
-        if (auto* failures = window.findChild<stampora::FailedPhotosDialog*>();
+        if (auto* failures = window.findChild<stampora::RunReportDialog*>();
             failures != nullptr && failures->isVisible() && !shotFailures) {
             shotFailures = true;
             QTimer::singleShot(300, [&, failures] {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/failed_photos_dialog.h"
+#include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
@@ -87,6 +87,13 @@ TEST(TPrsFrm, TheCancelButtonOnlySetsTheFlag) {
     EXPECT_EQ(window.HowMuch->text(), QStringLiteral("-"));
 }
 
+// A camera photo whose data ends early: stamped, with the decoder's complaint as a warning.
+std::vector<uint8_t> CutShortPhoto() {
+    auto bytes = testing::ReadBytes(testing::SharedPhoto("drewnoakes/Sony DSC-HX5V (2).jpg"));
+    bytes.resize(bytes.size() * 2 / 3);
+    return bytes;
+}
+
 class ProgressWindowRun : public ::testing::Test {
   protected:
     ProgressWindowRun() : wizard_(&window_) {
@@ -133,22 +140,60 @@ TEST_F(ProgressWindowRun, HidingTheWizardForARunStartsItAndTheWizardComesBackWit
     EXPECT_TRUE(fs::exists(folder / "2.jpg.Marked.jpg"));
 }
 
-TEST_F(ProgressWindowRun, PhotosNotStampedAreCountedAndListedWithTheirReasonsBeforeTheWizard) {
+TEST_F(ProgressWindowRun, FailuresAndWarningsAreCountedAndListedApartBeforeTheWizard) {
     const auto folder = FolderOf("photos", 2);
     testing::WriteBytes(folder / "broken.jpg", {'n', 'o'});
+    testing::WriteBytes(folder / "cut.jpg", CutShortPhoto());
+    fs::copy_file(folder / "2.jpg", folder / "2.jpg.Marked.jpg");
     wizard_.Items = {folder, temp_ / "gone"};
     wizard_.show();
+    std::vector<std::pair<QString, QString>> countsShown;
+    QObject::connect(&window_, &TPrsFrm::CountsShown, [&] {
+        countsShown.emplace_back(window_.HowManyFailed->text(), window_.HowManyWarned->text());
+    });
     wizard_.AskForRun();
-    FailedPhotosDialog* failures = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (failures = window_.findChild<FailedPhotosDialog*>()); }));
+    RunReportDialog* report = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
     EXPECT_FALSE(wizard_.isVisible());
-    ASSERT_EQ(failures->PhotoList->rowCount(), 2);
-    EXPECT_TRUE(failures->PhotoList->item(0, 0)->text().contains(QStringLiteral("broken.jpg")));
-    EXPECT_TRUE(failures->PhotoList->item(0, 1)->text().contains(QStringLiteral("JPEG")));
-    EXPECT_TRUE(failures->PhotoList->item(1, 1)->text().contains(QStringLiteral("پیدا نشد")));
-    failures->accept();
+    // In list order: broken.jpg fails, cut.jpg is stamped with a warning, "gone" gives nothing.
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"0", "0"}, {"1", "0"}, {"1", "1"}, {"2", "1"}};
+    EXPECT_EQ(countsShown, expected);
+
+    ASSERT_EQ(report->FailedList->rowCount(), 2);
+    EXPECT_TRUE(report->FailedList->item(0, 0)->text().contains(QStringLiteral("broken.jpg")));
+    EXPECT_TRUE(report->FailedList->item(0, 1)->text().contains(QStringLiteral("JPEG")));
+    EXPECT_TRUE(report->FailedList->item(1, 1)->text().contains(QStringLiteral("پیدا نشد")));
+    // A row for each of the photo's warnings: the decoder may complain more than once.
+    ASSERT_GE(report->WarnedList->rowCount(), 1);
+    for (int row = 0; row < report->WarnedList->rowCount(); ++row) {
+        EXPECT_TRUE(report->WarnedList->item(row, 0)->text().contains(QStringLiteral("cut.jpg")));
+        EXPECT_TRUE(
+            report->WarnedList->item(row, 1)->text().contains(QStringLiteral("آسیب دیده")));
+    }
+    EXPECT_TRUE(report->FailedHeading->isVisible() && report->WarnedHeading->isVisible());
+    EXPECT_TRUE(report->PassedOverLine->isVisible());
+    EXPECT_TRUE(report->PassedOverLine->text().startsWith(QStringLiteral("1 ")));
+    report->accept();
     EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
     EXPECT_TRUE(wizard_.Items.empty());
+}
+
+TEST_F(ProgressWindowRun, ARunWithOnlyWarningsListsThemAndNoFailures) {
+    const auto folder = FolderOf("photos", 1);
+    testing::WriteBytes(folder / "1.jpg", CutShortPhoto());
+    wizard_.Items = {folder};
+    wizard_.show();
+    wizard_.AskForRun();
+    RunReportDialog* report = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
+    EXPECT_FALSE(report->FailedHeading->isVisibleTo(report));
+    EXPECT_FALSE(report->FailedList->isVisibleTo(report));
+    EXPECT_TRUE(report->WarnedList->isVisibleTo(report));
+    EXPECT_GE(report->WarnedList->rowCount(), 1);
+    EXPECT_FALSE(report->PassedOverLine->isVisibleTo(report));
+    report->accept();
+    EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
 }
 
 TEST_F(ProgressWindowRun, TheOutputFolderIsOpenedOnlyAfterACompletedRunThatAsksForIt) {

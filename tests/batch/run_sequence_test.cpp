@@ -38,6 +38,9 @@ class RecordingDisplay : public RunDisplay {
                (outcome.Succeeded() ? "" : " failed"));
     }
     void ReportProblem(const Error& problem) override { Record("problem " + problem.Path); }
+    void ReportPassedOver(const fs::path& copy) override {
+        Record("passed over " + copy.filename().string());
+    }
     void FinishRun(RunEnd end) override {
         Record(end == RunEnd::Completed ? "completed" : "cancelled");
     }

@@ -44,6 +44,7 @@ class OutcomeDisplay : public RunDisplay {
     void ReportProblem(const Error& problem) override {
         Outcomes[fs::path(problem.Path).filename().string()] = EnglishText(problem);
     }
+    void ReportPassedOver(const fs::path&) override {}
     void FinishRun(RunEnd) override {}
 
     std::map<std::string, std::string> Outcomes;

@@ -206,29 +206,112 @@ TEST_F(CliEndToEnd, JsonStaysValidForNamesWithQuotesBackslashesAndControlCharact
     EXPECT_EQ(printedNames, names) << run.Out;
 }
 
-TEST_F(CliEndToEnd, PhotosSharingATargetAreWrittenInListOrderSoTheLastOneWins) {
-    // Two folders of the same name send their photos to the same place in the output folder.
+// Two folders of the same name would send their photos to the same place in the output folder:
+// the later photo in the list gets the next free name, with a warning naming both, whatever the
+// order in which the jobs finish. A file there from before the run is replaced.
+TEST_F(CliEndToEnd, PhotosThatWouldShareATargetNeverReplaceEachOther) {
     const fs::path first = temp_ / "first" / "photos";
     const fs::path second = temp_ / "second" / "photos";
     const fs::path out = temp_ / "out";
     CopySharedPhoto(Samsung, first / "a.jpg");
     CopySharedPhoto(Sony, second / "a.jpg");
+    CopySharedPhoto(Sony, out / "photos" / "a.jpg");  // from before the run
     struct Case {
         std::vector<std::string> paths;
-        std::string expectedDateTimeOriginal;
+        std::string keepsTheName;  // DateTimeOriginal of the photo stamped to a.jpg
+        std::string renamed;       // and of the one stamped to a (2).jpg
     };
     const Case cases[] = {
-        {{first.string(), second.string()}, "2010:05:15 17:12:05"},
-        {{second.string(), first.string()}, SamsungDateTimeOriginal},
+        {{first.string(), second.string()}, SamsungDateTimeOriginal, "2010:05:15 17:12:05"},
+        {{second.string(), first.string()}, "2010:05:15 17:12:05", SamsungDateTimeOriginal},
     };
     for (const auto& c : cases) {
         auto arguments = c.paths;
         arguments.insert(arguments.begin(), {"--jobs", "8", "--output", out.string()});
         const auto run = Run(arguments);
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
-        EXPECT_EQ(ExifTag(out / "photos" / "a.jpg", "DateTimeOriginal"), c.expectedDateTimeOriginal)
+        EXPECT_TRUE(HasLineStartingWith(run.Out, "Stamped 2 photos, 0 failed.")) << run.Out;
+        EXPECT_EQ(ExifTag(out / "photos" / "a.jpg", "DateTimeOriginal"), c.keepsTheName)
             << c.paths.front() << " first";
+        EXPECT_EQ(ExifTag(out / "photos" / "a (2).jpg", "DateTimeOriginal"), c.renamed)
+            << c.paths.front() << " first";
+        const fs::path later = fs::path(c.paths.back()) / "a.jpg";
+        EXPECT_TRUE(HasLineStartingWith(
+            run.Err, "warning: " + later.string() + ": written as " +
+                         (out / "photos" / "a (2).jpg").string() + ", since " +
+                         (fs::path(c.paths.front()) / "a.jpg").string() +
+                         " of the same run goes to the name it would have had"))
+            << run.Err;
     }
+    EXPECT_EQ(ListFiles(out), (std::vector<std::string>{"photos/a (2).jpg", "photos/a.jpg"}));
+}
+
+// A photographer's tree, three levels deep, with the output folder inside it: every photo under
+// it is planned with the tree kept below OUTPUT/Trip, and a run stamps them there; a second run
+// does not stamp the first one's output.
+TEST_F(CliEndToEnd, RecursiveRunsTakeEveryPhotoOfATreeAndKeepItsShapeButNeverTheirOwnOutput) {
+    const fs::path trip = temp_ / "Trip";
+    const fs::path out = trip / "Stamped";
+    const std::map<std::string, std::string> expected = {
+        {"2024/01/IMG_0001.JPEG", "Trip/2024/01/IMG_0001.JPEG"},
+        {"2024/01/b.jpe", "Trip/2024/01/b.jpe"},
+        {"2024/WhatsApp Image 2024-08-31 at 15.41.14.jpeg",
+         "Trip/2024/WhatsApp Image 2024-08-31 at 15.41.14.jpeg"},
+        {"DCIM/100CANON/IMG_0001.jpg", "Trip/DCIM/100CANON/IMG_0001.jpg"},
+        {"top.jpg", "Trip/top.jpg"},
+    };
+    for (const auto& [photo, target] : expected) {
+        CopySharedPhoto(Samsung, trip / photo);
+    }
+    CopySharedPhoto(Samsung, trip / "2024/01/b.jpe.Marked.jpg");  // a stamped copy: passed over
+    fs::create_directories(out);
+
+    const auto plan = Run({"--recursive", "--dry-run", "--json", "--output", out.string(),
+                           trip.string()});
+    ASSERT_EQ(plan.ExitCode, 0) << plan.Err;
+    std::map<std::string, std::string> planned;
+    for (const auto& line : Lines(plan.Out)) {
+        const auto object = ParseJsonLine(line);
+        planned[fs::relative(Text(object, "path"), trip).string()] =
+            fs::relative(Text(object, "target"), out).string();
+    }
+    EXPECT_EQ(planned, expected);
+    EXPECT_TRUE(HasLineStartingWith(plan.Err, "Planned 5 photos, 0 failed.")) << plan.Err;
+    EXPECT_TRUE(HasLineStartingWith(plan.Err, "Passed over 1 stamped copy")) << plan.Err;
+    EXPECT_TRUE(fs::is_empty(out));
+
+    // Without --recursive, the top level only, as ever.
+    const auto topLevel = Run({"--dry-run", "--output", out.string(), trip.string()});
+    EXPECT_TRUE(HasLineStartingWith(topLevel.Out, "Planned 1 photo, 0 failed.")) << topLevel.Out;
+
+    for (int round = 0; round < 2; ++round) {
+        const auto run = Run({"--recursive", "--output", out.string(), trip.string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(HasLineStartingWith(run.Out, "Stamped 5 photos, 0 failed.")) << run.Out;
+        std::vector<std::string> targets;
+        for (const auto& [photo, target] : expected) {
+            targets.push_back(target);
+        }
+        std::sort(targets.begin(), targets.end());
+        EXPECT_EQ(ListFiles(out), targets) << "round " << round;
+    }
+}
+
+// The beside placement writes X.jpg.Marked.jpg beside X.jpg; a second run over the same folder
+// stamps the photos again but not their stamped copies, and says how many it passed over.
+TEST_F(CliEndToEnd, ASecondBesideRunPassesOverTheStampedCopiesOfTheFirst) {
+    const fs::path album = temp_ / "album";
+    CopySharedPhoto(Samsung, album / "a.jpg");
+    CopySharedPhoto(Sony, album / "b.JPG");
+    for (int round = 0; round < 2; ++round) {
+        const auto run = Run({"--placement", "beside", album.string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(HasLineStartingWith(run.Out, "Stamped 2 photos, 0 failed.")) << run.Out;
+        EXPECT_EQ(HasLineStartingWith(run.Out, "Passed over 2 stamped copies"), round == 1)
+            << run.Out;
+    }
+    EXPECT_EQ(ListFiles(album), (std::vector<std::string>{"a.jpg", "a.jpg.Marked.jpg", "b.JPG",
+                                                          "b.JPG.Marked.jpg"}));
 }
 
 // A copy of a real photo whose frame header says the picture is 0 pixels wide.

@@ -56,10 +56,10 @@ TEST(CliSafety, OverwritingThroughALinkReplacesThePhotoAndKeepsTheLink) {
     }
 }
 
-// A large photo and a small one go to the same target, the small one last in the list. With
-// several jobs the small one is done long before the large one, and must still be written last,
-// on every run.
-TEST(CliSafety, PhotosSharingATargetAreWrittenInListOrderOnEveryRun) {
+// A large photo and a small one would go to the same target, the small one last in the list.
+// With several jobs the small one is done long before the large one: the large one must still
+// keep the name and the small one take the next, on every run.
+TEST(CliSafety, PhotosThatWouldShareATargetGetTheSameNamesOnEveryRun) {
     TempFolder temp;
     const fs::path first = temp / "first" / "photos";
     const fs::path second = temp / "second" / "photos";
@@ -74,7 +74,8 @@ TEST(CliSafety, PhotosSharingATargetAreWrittenInListOrderOnEveryRun) {
                                                 first.string(), second.string()}),
                                     temp.Path());
             ASSERT_EQ(run.ExitCode, 0) << run.Err;
-            ASSERT_EQ(ImageSize(out / "photos" / "a.jpg"), "64x48") << "round " << round;
+            ASSERT_EQ(ImageSize(out / "photos" / "a.jpg"), "4272x2848") << "round " << round;
+            ASSERT_EQ(ImageSize(out / "photos" / "a (2).jpg"), "64x48") << "round " << round;
         }
     }
 }

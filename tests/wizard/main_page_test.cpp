@@ -616,9 +616,9 @@ TEST_F(WizardFiles, ADropTakesFoldersAndJpgFilesInDropOrderOnAnyPage) {
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&page_, &drop);
 
-    EXPECT_EQ(Listed(),
-              (QStringList{Shown(temp_ / "folder"), Shown(temp_ / "A.JPG"), Shown(temp_ / "d.jpg"),
-                           Shown(temp_ / "album.jpg"), Shown(temp_ / "folder")}));
+    EXPECT_EQ(Listed(), (QStringList{Shown(temp_ / "folder"), Shown(temp_ / "A.JPG"),
+                                     Shown(temp_ / "b.jpeg"), Shown(temp_ / "d.jpg"),
+                                     Shown(temp_ / "album.jpg"), Shown(temp_ / "folder")}));
     EXPECT_EQ(page_.ItemsToStamp().front(), temp_ / "folder");
 }
 
@@ -662,7 +662,7 @@ TEST_F(WizardFiles, TheFolderBrowserAddsAFolderAndChoosesTheOutputFolder) {
     EXPECT_EQ(page_.PathLabel->text(), Shown(temp_ / "2014"));
 }
 
-TEST(IsJpegFile, TakesAnExistingFileEndingInDotJpgInAnyCase) {
+TEST(IsJpegFile, TakesAnExistingFileEndingInAJpegExtensionInAnyCase) {
     TempFolder temp;
     for (const char* name : {"a.jpg", "b.JPG", "c.jPg", "d.jpeg", "e.jpe", "jpg", "f.xjpg"}) {
         std::ofstream(temp / name) << "x";
@@ -673,8 +673,8 @@ TEST(IsJpegFile, TakesAnExistingFileEndingInDotJpgInAnyCase) {
         bool accepted;
     };
     for (const Case& c :
-         {Case{"a.jpg", true}, Case{"b.JPG", true}, Case{"c.jPg", true}, Case{"d.jpeg", false},
-          Case{"e.jpe", false}, Case{"jpg", false}, Case{"f.xjpg", false}, Case{"g.jpg", false},
+         {Case{"a.jpg", true}, Case{"b.JPG", true}, Case{"c.jPg", true}, Case{"d.jpeg", true},
+          Case{"e.jpe", true}, Case{"jpg", false}, Case{"f.xjpg", false}, Case{"g.jpg", false},
           Case{"missing.jpg", false}}) {
         EXPECT_EQ(IsJpegFile(temp / c.name), c.accepted) << c.name;
     }
