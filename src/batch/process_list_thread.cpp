@@ -77,6 +77,7 @@ class StampingPipeline {
 
     Run& run_;
     const size_t photosAhead_;
+    const std::shared_ptr<TemporarySweep> sweep_ = std::make_shared<TemporarySweep>();
     // One thread at a time takes a photo, so the walk and the numbering follow the list; the
     // walk may be slow, and threads that finish a photo do not wait for it.
     std::mutex taking_;
@@ -259,7 +260,7 @@ PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const Ticket& ticke
 }
 
 void StampingPipeline::Work() {
-    PhotoStamper stamper(run_.Params.Settings);
+    PhotoStamper stamper(run_.Params.Settings, sweep_);
     while (auto ticket = Take()) {
         Handled handled{.Place = ticket->Step.Place};
         if (WaitForEarlierWrites(*ticket)) {

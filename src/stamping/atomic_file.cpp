@@ -1,13 +1,13 @@
 #include "stamping/atomic_file.h"
 
+#include "stamping/temporary_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -52,16 +52,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<size_t>(written));
     }
     return true;
-}
-
-// A name no other writer picks: hidden, in the target's folder, so that rename stays atomic, and
-// short, so that a target whose name is near the system's limit still gets one.
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
-    static std::atomic<uint64_t> counter{0};
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    const std::string suffix = std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-                               std::to_string(random() % 1000000007);
-    return target.parent_path() / (".stampora-" + suffix + ".tmp");
 }
 
 // The existing target's permissions carry over; a new file gets the usual 0666 less the umask.

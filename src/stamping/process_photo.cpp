@@ -107,10 +107,11 @@ PhotoOutcome RunSteps(const fs::path& source, const fs::path& target, Steps step
 
 // The run's settings, read once, and the buffers reused from photo to photo.
 struct PhotoStamper::State {
-    explicit State(StampSettings settings)
+    State(StampSettings settings, std::shared_ptr<TemporarySweep> sweep)
         : Settings(std::move(settings)),
           Geometry(ReadStampGeometry(Settings)),
-          Font(PrepareStampFont(Settings)) {}
+          Font(PrepareStampFont(Settings)),
+          Sweep(std::move(sweep)) {}
 
     Result<> Read(const fs::path& source);
     Result<> Load(PhotoOutcome& outcome);
@@ -126,6 +127,7 @@ struct PhotoStamper::State {
     const StampSettings Settings;
     const Result<StampGeometry> Geometry;
     const StampFont Font;
+    const std::shared_ptr<TemporarySweep> Sweep;
     std::vector<uint8_t> File;
     FileIdentity Source;  // the file read, as it was read
     std::vector<uint8_t> Unstamped;
@@ -269,8 +271,8 @@ Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
                                    : std::nullopt);
 }
 
-PhotoStamper::PhotoStamper(StampSettings settings)
-    : state_(std::make_unique<State>(std::move(settings))) {}
+PhotoStamper::PhotoStamper(StampSettings settings, std::shared_ptr<TemporarySweep> sweep)
+    : state_(std::make_unique<State>(std::move(settings), std::move(sweep))) {}
 
 PhotoStamper::~PhotoStamper() = default;
 
@@ -280,6 +282,7 @@ PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source) {
 
 PhotoOutcome PhotoStamper::ProcessPhoto(const fs::path& source, const fs::path& target) {
     return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
+        state_->Sweep->Once(outcome.Target.parent_path());
         if (auto loaded = state_->Load(outcome); !loaded) {
             return loaded;
         }
@@ -324,6 +327,7 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& target) {
     return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
+        state_->Sweep->Once(outcome.Target.parent_path());
         if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }

@@ -10,6 +10,7 @@
 #include "stamping/capture_date.h"
 #include "stamping/result.h"
 #include "stamping/stamp_settings.h"
+#include "stamping/temporary_files.h"
 
 namespace stampora {
 
@@ -26,11 +27,14 @@ struct PhotoOutcome {
 };
 
 // Stamps photos one at a time with one run's settings, which it reads once. It keeps its buffers
-// from photo to photo, so each thread that stamps has its own. Drawing needs a QGuiApplication
-// (see text_rendering.h).
+// from photo to photo, so each thread that stamps has its own. Before it writes into a folder, or
+// would, it clears the temporary files that earlier, killed runs left there; the stampers of one
+// run share that sweep, so each folder is swept once. Drawing needs a QGuiApplication (see
+// text_rendering.h).
 class PhotoStamper {
   public:
-    explicit PhotoStamper(StampSettings settings);
+    explicit PhotoStamper(StampSettings settings,
+                          std::shared_ptr<TemporarySweep> sweep = std::make_shared<TemporarySweep>());
     ~PhotoStamper();
     PhotoStamper(const PhotoStamper&) = delete;
     PhotoStamper& operator=(const PhotoStamper&) = delete;
