@@ -33,7 +33,7 @@ class CliFaults : public ::testing::Test {
     fs::path Album() const { return temp_ / "album"; }
 
     // Permissions do not stop root: as root, the binary runs as nobody, over folders handed to
-    // nobody.
+    // nobody, in a temporary folder nobody can reach.
     CliRun Run(const std::vector<std::string>& arguments) {
         std::string launcher;
         if (geteuid() == 0) {
@@ -56,7 +56,7 @@ class CliFaults : public ::testing::Test {
         EXPECT_FALSE(ContainsTemporary(temp_.Path()));
     }
 
-    TempFolder temp_;
+    TempFolder temp_{TempFolder::Reach::EveryUser};
 };
 
 TEST_F(CliFaults, AReadOnlyOutputFolderFailsEachPhotoAndTouchesNothing) {

@@ -17,8 +17,39 @@ namespace stampora::testing {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "stampora-test-XXXXXX").string();
+namespace {
+
+// Every folder from the root down to this one lets others pass through.
+bool EveryoneCanReach(const fs::path& folder) {
+    std::error_code error;
+    for (fs::path at = fs::canonical(folder, error); !error; at = at.parent_path()) {
+        if ((fs::status(at, error).permissions() & fs::perms::others_exec) == fs::perms::none) {
+            return false;
+        }
+        if (at == at.root_path()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+fs::path TemporaryBase(TempFolder::Reach reach) {
+    const fs::path own = fs::temp_directory_path();
+    if (reach == TempFolder::Reach::ThisUser || EveryoneCanReach(own)) {
+        return own;
+    }
+    for (const fs::path shared : {"/var/tmp", "/tmp"}) {
+        if (EveryoneCanReach(shared)) {
+            return shared;
+        }
+    }
+    throw std::runtime_error("no temporary folder that every user can reach");
+}
+
+}  // namespace
+
+TempFolder::TempFolder(Reach reach) {
+    std::string pattern = (TemporaryBase(reach) / "stampora-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }

@@ -11,7 +11,12 @@ namespace stampora::testing {
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
   public:
-    TempFolder();
+    // Who must be able to reach the folder: this user, or every user (a test that runs the
+    // program as another user). A private TMPDIR (mode 0700, as a per-user runtime folder is)
+    // is then passed over for the first of /var/tmp and /tmp that everyone can reach.
+    enum class Reach { ThisUser, EveryUser };
+
+    explicit TempFolder(Reach reach = Reach::ThisUser);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
