@@ -130,5 +130,7 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "  \`identify -ping\` (MAGICK_THREAD_LIMIT=1, so N at once use N processors)"
     echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
     echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
+    echo
+    "$project_root/bench/long_run.sh"
 } > "$project_root/bench/RESULTS.md"
 cat "$project_root/bench/RESULTS.md"

@@ -1,39 +1,75 @@
 #include "batch/run_report_dialog.h"
 
+#include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace stampora {
 
 namespace {
 
-QTableWidget* NoteList(const std::vector<PhotoNote>& notes, QWidget* parent) {
-    auto* list = new QTableWidget(static_cast<int>(notes.size()), 2, parent);
-    list->setHorizontalHeaderLabels({QStringLiteral("عکس"), QStringLiteral("دلیل")});
+// Up to this many rows, each is as tall as its wrapped text; a longer list keeps one line a row,
+// with the whole text in the row's tooltip, since measuring every row would hold the window up.
+constexpr int RowsFittedToText = 500;
+
+// The photos and their reasons, read by the list as it draws them.
+class NoteModel : public QAbstractTableModel {
+  public:
+    NoteModel(std::vector<PhotoNote> notes, QObject* parent)
+        : QAbstractTableModel(parent), notes_(std::move(notes)) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(notes_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+            return {};
+        }
+        const PhotoNote& note = notes_[static_cast<size_t>(index.row())];
+        return index.column() == 0 ? note.Path : note.Reason;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return {};
+        }
+        return section == 0 ? QStringLiteral("عکس") : QStringLiteral("دلیل");
+    }
+
+  private:
+    std::vector<PhotoNote> notes_;
+};
+
+QTableView* NoteList(const std::vector<PhotoNote>& notes, QWidget* parent) {
+    auto* list = new QTableView(parent);
+    list->setModel(new NoteModel(notes, list));
     list->verticalHeader()->hide();
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setWordWrap(true);
     list->horizontalHeader()->resizeSection(0, 260);
     list->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < static_cast<int>(notes.size()); ++row) {
-        const auto& note = notes[static_cast<size_t>(row)];
-        list->setItem(row, 0, new QTableWidgetItem(note.Path));
-        list->setItem(row, 1, new QTableWidgetItem(note.Reason));
-    }
     return list;
 }
 
 // A heading and its list, shown only when the list has anything in it.
-void AddSection(QVBoxLayout* layout, QLabel* heading, QTableWidget* list, bool shown) {
+void AddSection(QVBoxLayout* layout, QLabel* heading, QTableView* list, bool shown) {
     layout->addWidget(heading);
     layout->addWidget(list, 1);
     heading->setVisible(shown);
     list->setVisible(shown);
+}
+
+void FitRowsToText(QTableView* list) {
+    if (list->model()->rowCount() <= RowsFittedToText) {
+        list->resizeRowsToContents();
+    }
 }
 
 }  // namespace
@@ -73,8 +109,8 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
 // Each row as tall as its wrapped text, once the columns have their widths.
 void RunReportDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FailedList->resizeRowsToContents();
-    WarnedList->resizeRowsToContents();
+    FitRowsToText(FailedList);
+    FitRowsToText(WarnedList);
 }
 
 }  // namespace stampora

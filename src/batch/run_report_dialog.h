@@ -7,7 +7,7 @@
 #include <vector>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace stampora {
 
@@ -28,7 +28,8 @@ struct RunReport {
 
 // Shown at the end of a run with anything to say: the photos not stamped and the photos stamped
 // with a warning, each in a list of its own under a heading, with their reasons, and how many
-// stamped copies were passed over.
+// stamped copies were passed over. A list of thousands opens as fast as a short one: the rows are
+// drawn as they scroll into sight.
 class RunReportDialog : public QDialog {
     Q_OBJECT
 
@@ -36,9 +37,9 @@ class RunReportDialog : public QDialog {
     RunReportDialog(const RunReport& report, QWidget* parent);
 
     QLabel* FailedHeading;
-    QTableWidget* FailedList;
+    QTableView* FailedList;
     QLabel* WarnedHeading;
-    QTableWidget* WarnedList;
+    QTableView* WarnedList;
     QLabel* PassedOverLine;
 
   protected:

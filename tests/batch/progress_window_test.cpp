@@ -5,7 +5,7 @@
 #include <QDesktopServices>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -87,6 +87,10 @@ TEST(TPrsFrm, TheCancelButtonOnlySetsTheFlag) {
     EXPECT_EQ(window.HowMuch->text(), QStringLiteral("-"));
 }
 
+QString Cell(QTableView* list, int row, int column) {
+    return list->model()->index(row, column).data().toString();
+}
+
 // A camera photo whose data ends early: stamped, with the decoder's complaint as a warning.
 std::vector<uint8_t> CutShortPhoto() {
     auto bytes = testing::ReadBytes(testing::SharedPhoto("drewnoakes/Sony DSC-HX5V (2).jpg"));
@@ -160,16 +164,16 @@ TEST_F(ProgressWindowRun, FailuresAndWarningsAreCountedAndListedApartBeforeTheWi
         {"0", "0"}, {"1", "0"}, {"1", "1"}, {"2", "1"}};
     EXPECT_EQ(countsShown, expected);
 
-    ASSERT_EQ(report->FailedList->rowCount(), 2);
-    EXPECT_TRUE(report->FailedList->item(0, 0)->text().contains(QStringLiteral("broken.jpg")));
-    EXPECT_TRUE(report->FailedList->item(0, 1)->text().contains(QStringLiteral("JPEG")));
-    EXPECT_TRUE(report->FailedList->item(1, 1)->text().contains(QStringLiteral("پیدا نشد")));
+    ASSERT_EQ(report->FailedList->model()->rowCount(), 2);
+    EXPECT_TRUE(Cell(report->FailedList, 0, 0).contains(QStringLiteral("broken.jpg")));
+    EXPECT_TRUE(Cell(report->FailedList, 0, 1).contains(QStringLiteral("JPEG")));
+    EXPECT_TRUE(Cell(report->FailedList, 1, 1).contains(QStringLiteral("پیدا نشد")));
     // A row for each of the photo's warnings: the decoder may complain more than once.
-    ASSERT_GE(report->WarnedList->rowCount(), 1);
-    for (int row = 0; row < report->WarnedList->rowCount(); ++row) {
-        EXPECT_TRUE(report->WarnedList->item(row, 0)->text().contains(QStringLiteral("cut.jpg")));
+    ASSERT_GE(report->WarnedList->model()->rowCount(), 1);
+    for (int row = 0; row < report->WarnedList->model()->rowCount(); ++row) {
+        EXPECT_TRUE(Cell(report->WarnedList, row, 0).contains(QStringLiteral("cut.jpg")));
         EXPECT_TRUE(
-            report->WarnedList->item(row, 1)->text().contains(QStringLiteral("آسیب دیده")));
+            Cell(report->WarnedList, row, 1).contains(QStringLiteral("آسیب دیده")));
     }
     EXPECT_TRUE(report->FailedHeading->isVisible() && report->WarnedHeading->isVisible());
     EXPECT_TRUE(report->PassedOverLine->isVisible());
@@ -190,7 +194,7 @@ TEST_F(ProgressWindowRun, ARunWithOnlyWarningsListsThemAndNoFailures) {
     EXPECT_FALSE(report->FailedHeading->isVisibleTo(report));
     EXPECT_FALSE(report->FailedList->isVisibleTo(report));
     EXPECT_TRUE(report->WarnedList->isVisibleTo(report));
-    EXPECT_GE(report->WarnedList->rowCount(), 1);
+    EXPECT_GE(report->WarnedList->model()->rowCount(), 1);
     EXPECT_FALSE(report->PassedOverLine->isVisibleTo(report));
     report->accept();
     EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
