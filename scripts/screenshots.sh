@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the screenshots of docs/: the wizard's three pages, the About message, the progress
-# window during a run and after it, and the list of photos not stamped, on Xvfb with a window
-# manager.
+# window during a run and after it, and the end-of-run list of the photos not stamped and those
+# stamped with a warning, on Xvfb with a window manager.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -20,6 +20,8 @@ for i in $(seq 1 40); do
     cp "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" "$work/Trip 2014/IMG_$i.jpg"
 done
 echo "not a photo" > "$work/Trip 2014/notes.jpg"
+# A photo whose data ends early: stamped, with the decoder's complaint as a warning.
+head -c 1500000 "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" > "$work/Trip 2014/IMG_cut.jpg"
 chmod -R u+w "$work/Trip 2014"
 
 openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
@@ -39,6 +41,7 @@ shot wizard-font-page "$(wizard)"
 click 100 437
 shot wizard-text-page "$(wizard)"
 click 100 437
+click 478 71  # the box for sub-folders
 shot wizard-files-page "$(wizard)"
 click 20 14
 until xdotool search --onlyvisible --name '^درباره$' >/dev/null; do sleep 0.2; done
@@ -50,7 +53,7 @@ until xdotool search --onlyvisible --name '^در حال پردازش$' >/dev/nul
 shot progress-window "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
 until xdotool search --onlyvisible --name 'گزارش پایان کار' >/dev/null; do sleep 0.2; done
 failures="$(xdotool search --onlyvisible --name 'گزارش پایان کار' | head -1)"
-shot photos-not-stamped "$failures"
+shot end-of-run-list "$failures"
 xdotool windowactivate --sync "$failures" key Escape
 until [ -n "$(wizard)" ]; do sleep 0.2; done
 # The wizard comes back over the progress window; moved aside, it shows the window's last state.
