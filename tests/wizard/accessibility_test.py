@@ -76,7 +76,9 @@ def main():
         for role, name in [("link", "تنظیم قلم ..."), ("link", "درباره..."),
                            ("check box", "اندازه خودکار با نسبت"), ("text", "نام قلم:"),
                            ("radio button", "پایین تصویر"), ("spin button", "روز:"),
-                           ("push button", "افزودن پوشه"), ("link", "پاک کردن کامل لیست")]:
+                           ("push button", "افزودن پوشه"), ("link", "پاک کردن کامل لیست"),
+                           ("check box", "شامل زیرپوشه‌ها"),
+                           ("check box", "مهر زدن بدون افت کیفیت عکس")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
 
         press(find(wizard, "push button", "بعدی") or fail("no Next button"))
@@ -93,7 +95,7 @@ def main():
         progress = wait_for(lambda: next((n for n in nodes(app) if n.name == "در حال پردازش"), None))
         progress or fail("the progress window is not on the accessibility bus")
         find(progress, "push button", "انصراف") or fail("no cancel button named انصراف")
-        for caption in ("تعداد پردازش شده:", "تعداد کل:", "تعداد ناموفق:"):
+        for caption in ("تعداد پردازش شده:", "تعداد کل:", "تعداد ناموفق:", "با هشدار:"):
             find(progress, "label", caption) or fail(f"no label {caption!r} in the progress window")
         print("ok: controls named by their captions; a run made by pressing them stamped",
               len(stamped), "photos")
