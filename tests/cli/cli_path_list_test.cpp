@@ -71,6 +71,19 @@ TEST_F(CliPathList, ANulSeparatedListFromStandardInputTakesAnyName) {
               Named({"a.jpg", "e.jpg", "f.jpg", "new\nline.jpg", "with space.jpg", "عکس.jpg"}));
 }
 
+// A NUL-separated entry is a name byte for byte: a CR at its end belongs to the name, where a
+// list of lines takes it for a Windows line end. Taken off, the first entry would stamp a.jpg,
+// another photo, and the second would name nothing.
+TEST_F(CliPathList, ANulSeparatedEntryKeepsACarriageReturnAtItsEnd) {
+    WriteFlatJpeg(In() / "a.jpg\r", 48, 32, SyntheticKind::Rgb);
+    WriteFlatJpeg(In() / "cr.jpg\r", 48, 32, SyntheticKind::Rgb);
+    std::ofstream(temp_ / "list", std::ios::binary)
+        << "in/a.jpg\r" << '\0' << "in/cr.jpg\r" << '\0';
+    const auto run = Shell("\"$CLI\" --output \"$OUT\" --null --files-from list");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(ListFiles(Out()), Named({"a.jpg\r", "cr.jpg\r"}));
+}
+
 TEST_F(CliPathList, AnUnreadableListIsABadOption) {
     const auto run = Shell("\"$CLI\" --output \"$OUT\" --files-from nowhere.txt");
     EXPECT_EQ(run.ExitCode, 2) << run.Output;

@@ -280,6 +280,39 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
     }
 }
 
+// A part holds about 65 KB of the record; a large stamp on a large photo keeps more blocks than
+// that, and the parts must join again into the record that undoes the stamp.
+TEST(LosslessStamp, ARecordOfSeveralPartsUndoesTheStampExactly) {
+    TempFolder folder;
+    const auto original = ReadBytes(SharedPhoto("drewnoakes/Canon EOS 450D.jpg"));  // 4272x2848
+    const auto layout = (*JpegCoefficients::Read(original))->Layout();
+    struct Case {
+        const char* sizeRatio;
+        size_t leastParts;
+    };
+    const Case cases[] = {{"3", 2}, {"8", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("size ratio ") + c.sizeRatio);
+        const auto source = folder / (std::string("ratio-") + c.sizeRatio + ".jpg");
+        WriteBytes(source, original);
+        StampSettings settings = LosslessBeside();
+        settings.AutoSizeAmount = c.sizeRatio;
+        const auto stamped = ProcessPhoto(source, settings);
+        ASSERT_TRUE(stamped.Succeeded()) << EnglishText(*stamped.Failure);
+        const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
+        const auto parts =
+            static_cast<size_t>(std::count_if(segments.begin(), segments.end(), IsOurRecord));
+        ASSERT_GE(parts, c.leastParts);
+
+        const auto restored = folder / (std::string("restored-") + c.sizeRatio + ".jpg");
+        fs::rename(Beside(source), restored);
+        const auto undone = PhotoStamper(settings).UnstampPhoto(restored);
+        ASSERT_TRUE(undone.Succeeded()) << parts << " parts: " << EnglishText(*undone.Failure);
+        const auto whole = CompareBlocks(original, ReadBytes(Beside(restored)), {}, layout);
+        EXPECT_EQ(whole.Inside + whole.Outside, 0) << parts << " parts";
+    }
+}
+
 TEST(LosslessStamp, APhotoItCannotServeIsEncodedAgainWithAWarningThatSaysWhy) {
     struct Case {
         const char* photo;

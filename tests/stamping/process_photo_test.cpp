@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "stamping/codec/jpeg_decoder.h"
 #include "support/test_support.h"
@@ -88,6 +90,69 @@ TEST(ProcessPhoto, DrawsTheLineRightToLeftFromTheBoxsLeftEdge) {
         EXPECT_LT(box.Right, 80 + 200) << c.note;
         EXPECT_GE(box.Top, 100 - 2) << c.note;
         EXPECT_LE(box.Bottom, 100 + 40) << c.note;
+    }
+}
+
+// The mean colour of the ink: the pixels that a stamp changed well beyond JPEG noise, on a photo
+// of one flat colour.
+std::array<int, 3> InkColour(const fs::path& flat, const fs::path& stamped) {
+    DecodedPhoto source, result;
+    EXPECT_TRUE(DecodeJpeg(ReadBytes(flat), DecodeExtent::FullImage, source));
+    EXPECT_TRUE(DecodeJpeg(ReadBytes(stamped), DecodeExtent::FullImage, result));
+    std::array<long, 3> sum = {};
+    long count = 0;
+    for (int y = 0; y < source.Height; ++y) {
+        for (int x = 0; x < source.Width; ++x) {
+            const uint8_t* before = source.Row(y) + x * 3;
+            const uint8_t* after = result.Row(y) + x * 3;
+            int change = 0;
+            for (int k = 0; k < 3; ++k) {
+                change += std::abs(before[k] - after[k]);
+            }
+            if (change > 150) {
+                for (int k = 0; k < 3; ++k) {
+                    sum[k] += after[k];
+                }
+                ++count;
+            }
+        }
+    }
+    EXPECT_GT(count, 2000) << "too little ink to judge its colour";
+    const long n = std::max(count, 1L);
+    return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n),
+            static_cast<int>(sum[2] / n)};
+}
+
+// Red and blue stand in different orders in a colour setting, a QColor and the decoded pixels;
+// the ink must keep the colour's hue in both modes.
+TEST(ProcessPhoto, TheInkKeepsTheColoursHueInBothModes) {
+    TempFolder folder;
+    const auto photo = folder / "light.jpg";
+    WriteFlatJpeg(photo, 800, 300, SyntheticKind::Rgb, 0xF0F0F0);
+    struct Case {
+        const char* note;
+        uint32_t colour;
+        bool lossless;
+        std::array<int, 3> ink;  // the mean ink, each channel within 40 of it
+    };
+    const Case cases[] = {
+        {"default orange, encoded again", 0xFF8000, false, {255, 128, 0}},
+        {"default orange, lossless", 0xFF8000, true, {255, 128, 0}},
+        {"blue, encoded again", 0x0040FF, false, {0, 64, 255}},
+        {"blue, lossless", 0x0040FF, true, {0, 64, 255}},
+    };
+    for (const auto& c : cases) {
+        StampSettings settings = BesideSettings();
+        settings.ColorRgb = c.colour;
+        settings.Lossless = c.lossless;
+        settings.AutoSizeAmount = "8";  // thick strokes: their colour outlasts 4:2:0 chroma
+        const auto outcome = ProcessPhoto(photo, settings);
+        ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
+        const auto ink = InkColour(photo, Stamped(photo));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(ink[k], c.ink[k], 40) << c.note << ": the ink is " << ink[0] << ", "
+                                              << ink[1] << ", " << ink[2] << " (R, G, B)";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "wizard/main_page.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -26,11 +28,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
 
 #include "window_kit/fitted_label.h"
 #include "batch/progress_window.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
+#include "window_kit/persian_text.h"
 #include "window_kit/pressable_labels.h"
 
 namespace stampora {
@@ -489,6 +495,103 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     EXPECT_EQ(read.Where, Placement::NearOrig);
 }
 
+// Every field of a run's settings by its name, as text.
+std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
+    auto number = [](auto value) { return std::to_string(static_cast<long long>(value)); };
+    std::string items;
+    for (size_t i = 0; i < static_cast<size_t>(s.Template.ItemCount); ++i) {
+        const QString text = QString::fromStdU16String(s.Template.ItemTexts[i]);
+        items += number(s.Template.ItemKinds[i]) + " '" + text.toStdString() + "' ";
+    }
+    const auto& date = s.TypedDate;
+    const std::string typedDate = number(date.Year) + "/" + number(date.Month) + "/" +
+                                  number(date.Day) + " " + number(date.Hour) + ":" +
+                                  number(date.Minute) + ":" + number(date.Second);
+    return {
+        {"FontFamily", s.FontFamily},
+        {"Bold", number(s.Bold)},
+        {"Italic", number(s.Italic)},
+        {"Underline", number(s.Underline)},
+        {"StrikeOut", number(s.StrikeOut)},
+        {"FontSize", number(s.FontSize)},
+        {"SizeInPoints", number(s.SizeInPoints)},
+        {"ColorRgb", number(s.ColorRgb)},
+        {"AutoSize", number(s.AutoSize)},
+        {"AutoSizeAmount", s.AutoSizeAmount},
+        {"Edge", number(s.Edge)},
+        {"FromTopMarg", s.FromTopMarg},
+        {"FromLeftMarg", s.FromLeftMarg},
+        {"Template", items},
+        {"Fallback", number(s.Fallback)},
+        {"TypedDate", typedDate},
+        {"Calendar", number(s.Calendar)},
+        {"Where", number(s.Where)},
+        {"OutputFolder", s.OutputFolder.string()},
+        {"IncludeSubFolders", number(s.IncludeSubFolders)},
+        {"Lossless", number(s.Lossless)},
+        {"Upright", number(s.Upright)},
+        {"Restamp", number(s.Restamp)},
+    };
+}
+
+// The fields in which a read differs from what was expected, each with both values.
+std::string Differences(const StampSettings& read, const StampSettings& expected) {
+    const auto got = FieldsOf(read);
+    std::string differences;
+    for (const auto& [name, value] : FieldsOf(expected)) {
+        if (got.at(name) != value) {
+            differences += name + " is '" + got.at(name) + "', not '" + value + "'; ";
+        }
+    }
+    return differences;
+}
+
+// The settings test above ticks every box at once, where a box read in place of another goes
+// unseen. Here one control is clicked at a time: its own setting must change from the core's
+// defaults, and no other.
+TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
+    struct Case {
+        const char* control;
+        QAbstractButton* (*button)(TMainPage&);
+        void (*change)(StampSettings&);  // from the core's defaults
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, [](StampSettings&) {}},
+        {"AutoSize, off", [](TMainPage& p) -> QAbstractButton* { return p.AutoSize; },
+         [](StampSettings& s) { s.AutoSize = false; }},
+        {"LTopLeft", [](TMainPage& p) -> QAbstractButton* { return p.LTopLeft; },
+         [](StampSettings& s) { s.Edge = VerticalEdge::Top; }},
+        {"RadioButton3 (the item builder)",
+         [](TMainPage& p) -> QAbstractButton* { return p.RadioButton3; },
+         [](StampSettings& s) { ClearStampTemplate(s.Template); }},
+        {"ExactCalendar", [](TMainPage& p) -> QAbstractButton* { return p.ExactCalendar; },
+         [](StampSettings& s) { s.Calendar = CalendarChoice::Exact; }},
+        {"Upright", [](TMainPage& p) -> QAbstractButton* { return p.Upright; },
+         [](StampSettings& s) { s.Upright = true; }},
+        {"SubFolders", [](TMainPage& p) -> QAbstractButton* { return p.SubFolders; },
+         [](StampSettings& s) { s.IncludeSubFolders = true; }},
+        {"OverWrite", [](TMainPage& p) -> QAbstractButton* { return p.OverWrite; },
+         [](StampSettings& s) { s.Where = Placement::OverWrite; }},
+        {"NearOrig", [](TMainPage& p) -> QAbstractButton* { return p.NearOrig; },
+         [](StampSettings& s) { s.Where = Placement::NearOrig; }},
+        // Not a stamp setting: it opens the output folder after the run.
+        {"RunAfterFinish, off", [](TMainPage& p) -> QAbstractButton* { return p.RunAfterFinish; },
+         [](StampSettings&) {}},
+        {"Lossless", [](TMainPage& p) -> QAbstractButton* { return p.Lossless; },
+         [](StampSettings& s) { s.Lossless = true; }},
+    };
+    for (const auto& c : cases) {
+        TMainPage page(nullptr);
+        if (c.button != nullptr) {
+            c.button(page)->click();
+        }
+        StampSettings expected;
+        expected.OutputFolder = page.OutputFolder;
+        c.change(expected);
+        EXPECT_EQ(Differences(page.ReadStampSettings(), expected), "") << "clicked: " << c.control;
+    }
+}
+
 // On a Persian desktop the spin edits show Persian digits; the typed date must still be read.
 TEST(TMainPage, ATypedDateShownInPersianDigitsIsReadAsShown) {
     TMainPage page(nullptr);
@@ -699,6 +802,116 @@ TEST(TMainPage, PanelsAndLinksArePressableAndNamedByTheirCaptions) {
     EXPECT_EQ(about->text(QAccessible::Name), page.Label9->text());
     // A label that shows a value is named by its text, whatever it becomes.
     EXPECT_TRUE(page.PathLabel->accessibleName().isEmpty());
+}
+
+// Every text a window shows, with the widget it is on: captions, titles, the entries and headings
+// of its lists, tooltips and accessible names, of the window and of every widget in it.
+std::set<std::pair<QString, QString>> TextsShownBy(QWidget* window) {
+    std::set<std::pair<QString, QString>> texts;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        const QString where = QString::fromLatin1(window->metaObject()->className()) + " " +
+                              QString::fromLatin1(widget->metaObject()->className());
+        auto add = [&](const QString& text) {
+            if (!text.isEmpty()) {
+                texts.emplace(where, text);
+            }
+        };
+        auto addModel = [&](const QAbstractItemModel* model) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                add(model->headerData(column, Qt::Horizontal).toString());
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    add(model->index(row, column).data().toString());
+                }
+            }
+        };
+        add(widget->windowTitle());
+        add(widget->toolTip());
+        add(widget->accessibleName());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            add(label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            add(button->text());
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            add(group->title());
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            add(field->text());
+            add(field->placeholderText());
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            addModel(list->model());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+                   view != nullptr && qobject_cast<QHeaderView*>(widget) == nullptr) {
+            addModel(view->model());  // a header shows its list's model
+        }
+    }
+    return texts;
+}
+
+// A run's report with a reason of every kind the windows can give.
+RunReport ReportOfEveryReason() {
+    RunReport report;
+    const QString photo = QStringLiteral("/photos/a.jpg");
+    for (int kind = 0; kind <= static_cast<int>(ErrorKind::Unexpected); ++kind) {
+        const Error error{.Kind = static_cast<ErrorKind>(kind), .Path = "/photos", .Detail = "x"};
+        report.Failed.push_back({photo, PersianText(error)});
+    }
+    for (int why = 0; why <= static_cast<int>(UnservedReason::CoefficientsOutOfRange); ++why) {
+        const Error unserved{.Kind = ErrorKind::Unserved, .Why = static_cast<UnservedReason>(why)};
+        report.Failed.push_back({photo, PersianText(unserved)});
+        report.Warned.push_back(
+            {photo, PersianText(Warning{.Kind = WarningKind::EncodedAgain, .Cause = unserved})});
+    }
+    report.Warned.push_back({photo, PersianText(Warning{.Kind = WarningKind::DamagedData})});
+    report.Warned.push_back({photo, PersianText(Warning{.Kind = WarningKind::NameTaken,
+                                                        .Path = "/photos/b.jpg",
+                                                        .Target = "/out/a.jpg"})});
+    report.PassedOver = 2;
+    return report;
+}
+
+// Persian writes yeh and kaf as U+06CC and U+06A9; their Arabic forms, U+064A and U+0643, look
+// alike in most fonts but break searching, sorting and screen readers. No window may show them.
+TEST(PersianCaptions, NoWindowShowsAnArabicYehOrKaf) {
+    TMainPage wizard(nullptr);
+    auto texts = TextsShownBy(&wizard);
+    // The second state: the item builder with every kind of item (a month name among them),
+    // and the files page with its run caption.
+    wizard.RadioButton3->setChecked(true);
+    for (int entry = 0; entry < wizard.SelectedObj->count(); ++entry) {
+        wizard.SelectedObj->setCurrentIndex(entry);
+        wizard.Button1->click();
+    }
+    ClickPanel(wizard.Panel1);
+    ClickPanel(wizard.Panel1);
+    texts.merge(TextsShownBy(&wizard));
+    TPrsFrm progress;
+    RunReportDialog report(ReportOfEveryReason(), nullptr);
+    for (QWidget* window : std::initializer_list<QWidget*>{&progress, &report}) {
+        texts.merge(TextsShownBy(window));
+    }
+
+    int persian = 0;
+    for (const auto& [where, text] : texts) {
+        EXPECT_FALSE(text.contains(QChar(0x064A)) || text.contains(QChar(0x0643)))
+            << where.toStdString() << ": " << text.toStdString();
+        persian += text.contains(QChar(0x06CC)) ? 1 : 0;
+    }
+    EXPECT_GT(persian, 50) << "the walk must reach the Persian texts";
+}
+
+// The boxes added to the original design, with their captions word for word.
+TEST(PersianCaptions, TheBoxesBeyondTheDesignAreCaptionedInPersian) {
+    TMainPage page(nullptr);
+    const std::pair<QCheckBox*, QString> cases[] = {
+        {page.ExactCalendar, QStringLiteral("استفاده از تقویم دقیق (چرخه 33 ساله)")},
+        {page.Upright, QStringLiteral("مهر ایستاده در عکس\u200Cهای چرخیده")},
+        {page.Lossless, QStringLiteral("مهر زدن بدون افت کیفیت عکس")},
+        {page.SubFolders, QStringLiteral("شامل زیرپوشه\u200Cها")},
+    };
+    for (const auto& [box, caption] : cases) {
+        EXPECT_EQ(box->text().toStdString(), caption.toStdString());
+    }
 }
 
 // The program's windows through a whole cycle: the first wizard, a run, the wizard back on
