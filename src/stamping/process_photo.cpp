@@ -132,6 +132,7 @@ struct PhotoStamper::State {
     FileIdentity Source;  // the file read, as it was read
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
+    DecodedPhoto Region;  // the pixels a lossless stamp is drawn on
     ExifFields Exif;
     size_t HeaderWarnings = 0;
     std::vector<uint8_t> Encoded;
@@ -230,7 +231,8 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
     if (!coefficients) {
         return coefficients.Failure();
     }
-    if (auto stamped = StampInPlace(**coefficients, outcome.Text, placement, Font, Encoded);
+    if (auto stamped =
+            StampInPlace(**coefficients, outcome.Text, placement, Font, Region, Encoded);
         !stamped) {
         return stamped;
     }

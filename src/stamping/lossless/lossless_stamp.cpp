@@ -51,7 +51,7 @@ std::vector<JpegSegment> WithRecord(std::span<const JpegSegment> segments,
 // Draws on the pixels of the region the stamp may touch, keeps the original blocks of the iMCUs
 // it changed in the record, and puts new blocks in their place.
 Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
-                      const StampFont& font, StampRecord& record) {
+                      const StampFont& font, DecodedPhoto& pixels, StampRecord& record) {
     const JpegLayout& layout = photo.Layout();
     const StampRecord region = record;
     std::vector<uint8_t> regionJpeg;
@@ -60,7 +60,6 @@ Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, Stamp
         !written) {
         return written;
     }
-    DecodedPhoto pixels;
     if (auto decoded = DecodeJpeg(regionJpeg, DecodeExtent::FullImage, pixels); !decoded) {
         return decoded;
     }
@@ -100,13 +99,13 @@ Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, Stamp
 }  // namespace
 
 Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
-                      const StampFont& font, std::vector<uint8_t>& output) {
+                      const StampFont& font, DecodedPhoto& region, std::vector<uint8_t>& output) {
     const JpegLayout& layout = photo.Layout();
     placement.StoredWidth = layout.Width;
     placement.StoredHeight = layout.Height;
     StampRecord record = RectangleOf(StampArea(text, placement, font), layout);
     if (record.McuColumns > 0) {
-        if (auto drawn = DrawInRegion(photo, text, placement, font, record); !drawn) {
+        if (auto drawn = DrawInRegion(photo, text, placement, font, region, record); !drawn) {
             return drawn;
         }
     }
