@@ -155,9 +155,11 @@ TEST_F(CliFaults, AFullDiskFailsThePhotoThatDoesNotFitAndTheNextOneIsStamped) {
         }
         const auto big = ReadBytes(onDisk / "a.jpg");
         const auto sources = SnapshotFiles(elsewhere);
+        // One job: a second photo written while the first one's partial file fills the disk
+        // would fail too.
         const std::vector<std::vector<std::string>> runs = {
-            {"--placement", "overwrite", onDisk.string()},
-            {"--output", out.string(), elsewhere.string()},
+            {"--jobs", "1", "--placement", "overwrite", onDisk.string()},
+            {"--jobs", "1", "--output", out.string(), elsewhere.string()},
         };
         for (const auto& arguments : runs) {
             fs::remove_all(out);
