@@ -39,9 +39,22 @@ std::optional<JalaliDate> GregorianToJalaliExact(int32_t year, int32_t month, in
     const int64_t dayOfYear = daysSinceEpoch - DaysBeforeJalaliYear(jalaliYear);
     // The first six months have 31 days, the next five 30, Esfand 29 or 30.
     const int64_t jalaliMonth = dayOfYear < 186 ? dayOfYear / 31 : (dayOfYear - 6) / 30;
-    const int64_t monthStart = jalaliMonth < 6 ? 31 * jalaliMonth : 30 * jalaliMonth + 6;
+    const int64_t monthStart = JalaliDaysBeforeMonth(static_cast<int32_t>(jalaliMonth + 1));
     return JalaliDate{static_cast<int32_t>(jalaliYear), static_cast<int32_t>(jalaliMonth + 1),
                       static_cast<int32_t>(dayOfYear - monthStart + 1)};
+}
+
+std::optional<GregorianDate> JalaliToGregorianExact(int32_t year, int32_t month, int32_t day) {
+    if (month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const int64_t dayNumber =
+        PersianEpoch + DaysBeforeJalaliYear(year) + JalaliDaysBeforeMonth(month) + day - 1;
+    const year_month_day date{sys_days{days{dayNumber}}};
+    return GregorianDate{static_cast<int32_t>(date.year()),
+                         static_cast<int32_t>(static_cast<unsigned>(date.month())),
+                         static_cast<int32_t>(static_cast<unsigned>(date.day()))};
 }
 
 }  // namespace stampora

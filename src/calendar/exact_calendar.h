@@ -10,4 +10,7 @@ namespace stampora {
 // gives no date; the day may run past the month's end, as with the fixed rule.
 std::optional<JalaliDate> GregorianToJalaliExact(int32_t year, int32_t month, int32_t day);
 
+// The same calendar the other way. A month outside 1 to 12 gives no date.
+std::optional<GregorianDate> JalaliToGregorianExact(int32_t year, int32_t month, int32_t day);
+
 }  // namespace stampora

@@ -1,5 +1,7 @@
 #include "calendar/jalali_date.h"
 
+#include <chrono>
+
 namespace stampora {
 
 bool IsGregorianLeapYear(int32_t year) {
@@ -34,6 +36,23 @@ std::optional<JalaliDate> GregorianToJalali(int32_t year, int32_t month, int32_t
         return DayInMonths(year - 621, d - 186, 30, 7);
     }
     return DayInMonths(year - 621, d, 31, 1);
+}
+
+// Days of the Jalali year before the month: six months of 31 days, then months of 30.
+int32_t JalaliDaysBeforeMonth(int32_t month) {
+    return month <= 7 ? 31 * (month - 1) : 186 + 30 * (month - 7);
+}
+
+std::optional<GregorianDate> JalaliToGregorian(int32_t year, int32_t month, int32_t day) {
+    if (month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const sys_days first = std::chrono::year{year + 621} / January / 1;
+    const year_month_day date{first + days{78 + JalaliDaysBeforeMonth(month) + day}};
+    return GregorianDate{static_cast<int32_t>(date.year()),
+                         static_cast<int32_t>(static_cast<unsigned>(date.month())),
+                         static_cast<int32_t>(static_cast<unsigned>(date.day()))};
 }
 
 }  // namespace stampora

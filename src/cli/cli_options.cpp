@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -34,6 +35,19 @@ What the stamp says:
   --calendar rule|exact   the program's fixed rule (default) or the exact 33-year calendar
   --fallback SOURCE       the date of a photo without an EXIF date: modified (default),
                           created, accessed, now, or a Jalali date YYYY/MM/DD-HH:MM
+  --date-from-name        a photo without an EXIF date takes the date and time written in
+                          its name, when it has one, before the fallback:
+                            IMG_20240131_235959 (Android), 20240131_235959 (Samsung),
+                            PXL_20240131_235959123 (Pixel), IMG-20240131-WA0007
+                            (WhatsApp on a phone: the day only), WhatsApp Image 2024-01-31
+                            at 23.59.59, photo_2024-01-31_23-59-59 (Telegram Desktop),
+                            signal-2024-01-31-235959, Screenshot_20240131-235959,
+                            Screenshot_2024-01-31-23-59-59; any letter case, .jpg, .jpeg
+                            or .jpe; a year from 1300 to 1499 is a Jalali date. A date
+                            without a time leaves the hour, minute and second out
+  --shift [+|-][Nd]HH:MM  puts a camera's clock right: moves dates from EXIF and from
+                          names forward (+) or back (-) by N days, HH hours and MM minutes
+                          before they turn Jalali (a date without a time by whole days)
 
 Where and how it is drawn:
   --position top|bottom   the edge the vertical margin counts from (default bottom)
@@ -45,6 +59,9 @@ Where and how it is drawn:
                           stands in for a family that is not installed)
   --bold on|off, --italic on|off, --underline on|off, --strike-out on|off
   --color #RRGGBB         colour (default #FF8000)
+  --digits persian|latin  the stamp's numbers in Persian digits (۱۴۰۳) or, by default, in
+                          0 to 9
+  --pad-time              minutes and seconds with two digits (14 : 06, not 14 : 6)
 
 How it is stamped:
   --lossless              changes only the 8 x 8 blocks under the stamp, keeping every other
@@ -64,6 +81,10 @@ Where the stamped photo goes:
                           new-folder (default): OUTPUT/<photo's folder name>/<name>;
                           overwrite: replaces the photo; beside: <name>.Marked.jpg
   --output DIR            the output folder (default ~/Documents/Stampora)
+  --file-times new|keep|capture
+                          the stamped photo's modification and access times: new (default),
+                          the source's (keep), or the date and time the stamp shows, in
+                          local time (capture; with --unstamp, the photo's own)
   --recursive             a folder also gives the photos of every folder under it, in name
                           order; new-folder keeps the tree below it, as
                           OUTPUT/<folder's name>/<sub-folders>/<name>, and the output folder
@@ -233,6 +254,66 @@ std::optional<std::string> SetPlacement(const std::string& value, CliOptions& op
     return std::nullopt;
 }
 
+// [+|-][Nd]HH:MM, forward without a sign.
+std::optional<int64_t> ParseClockShift(std::string_view text) {
+    int64_t sign = 1;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        sign = text.front() == '-' ? -1 : 1;
+        text.remove_prefix(1);
+    }
+    int64_t days = 0;
+    if (const auto d = text.find('d'); d != std::string_view::npos) {
+        const auto parsed = ParseInRange(std::string(text.substr(0, d)), 0, 36500);
+        if (!parsed || d == 0) {
+            return std::nullopt;
+        }
+        days = *parsed;
+        text.remove_prefix(d + 1);
+    }
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3 ||
+        !std::isdigit(static_cast<unsigned char>(text[0])) ||
+        !std::isdigit(static_cast<unsigned char>(text[colon + 1]))) {
+        return std::nullopt;
+    }
+    const auto hours = ParseInRange(std::string(text.substr(0, colon)), 0, 23);
+    const auto minutes = ParseInRange(std::string(text.substr(colon + 1)), 0, 59);
+    if (!hours || !minutes) {
+        return std::nullopt;
+    }
+    return sign * ((days * 24 + *hours) * 60 + *minutes);
+}
+
+std::optional<std::string> SetShift(const std::string& value, CliOptions& options) {
+    const auto minutes = ParseClockShift(value);
+    if (!minutes) {
+        return Bad("--shift", value, "[+|-][Nd]HH:MM, as +1d02:30 or -01:00");
+    }
+    options.Settings.ClockShiftMinutes = *minutes;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetDigits(const std::string& value, CliOptions& options) {
+    if (value != "persian" && value != "latin") {
+        return Bad("--digits", value, "persian or latin");
+    }
+    options.Settings.PersianDigits = value == "persian";
+    return std::nullopt;
+}
+
+std::optional<std::string> SetFileTimes(const std::string& value, CliOptions& options) {
+    static const std::map<std::string, FileTimesChoice, std::less<>> choices = {
+        {"new", FileTimesChoice::New},
+        {"keep", FileTimesChoice::Keep},
+        {"capture", FileTimesChoice::Capture}};
+    const auto choice = choices.find(value);
+    if (choice == choices.end()) {
+        return Bad("--file-times", value, "new, keep or capture");
+    }
+    options.Settings.OutputFileTimes = choice->second;
+    return std::nullopt;
+}
+
 std::optional<std::string> SetCalendar(const std::string& value, CliOptions& options) {
     if (value != "rule" && value != "exact") {
         return Bad("--calendar", value, "rule or exact");
@@ -280,6 +361,9 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
              return std::nullopt;
          }},
         {"--calendar", SetCalendar},
+        {"--shift", SetShift},
+        {"--digits", SetDigits},
+        {"--file-times", SetFileTimes},
         {"--jobs", SetJobs},
         {"--files-from",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
@@ -298,7 +382,9 @@ const std::map<std::string, bool StampSettings::*, std::less<>>& SettingFlags() 
         {"--lossless", &StampSettings::Lossless},
         {"--upright", &StampSettings::Upright},
         {"--restamp", &StampSettings::Restamp},
-        {"--recursive", &StampSettings::IncludeSubFolders}};
+        {"--recursive", &StampSettings::IncludeSubFolders},
+        {"--date-from-name", &StampSettings::DateFromName},
+        {"--pad-time", &StampSettings::TwoDigitTime}};
     return flags;
 }
 

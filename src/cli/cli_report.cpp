@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 namespace stampora {
 
@@ -65,9 +66,15 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-std::string DateNumbers(const StampDateTime& d, const char* between) {
+// The date's numbers, and the time's where the date has one.
+std::string DateNumbers(const CaptureDate& date, const char* between) {
+    const StampDateTime& d = date.Value;
+    std::vector<int32_t> numbers = {d.Year, d.Month, d.Day};
+    if (date.HasTime) {
+        numbers.insert(numbers.end(), {d.Hour, d.Minute, d.Second});
+    }
     std::string out;
-    for (const int32_t n : {d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second}) {
+    for (const int32_t n : numbers) {
         out += (out.empty() ? "" : between) + std::to_string(n);
     }
     return out;
@@ -79,7 +86,7 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
     std::string line = "{\"path\":" + JsonString(outcome.Source.string());
     if (outcome.Date) {
         line += ",\"source\":" + JsonString(std::string(DateSourceName(outcome.Date->Source)));
-        line += ",\"date\":[" + DateNumbers(outcome.Date->Value, ",") + "]";
+        line += ",\"date\":[" + DateNumbers(*outcome.Date, ",") + "]";
         line += ",\"text\":" + JsonString(Utf8(outcome.Text));
         line += ",\"target\":" + JsonString(outcome.Target.string());
     }
@@ -131,7 +138,7 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     }
     if (dryRun) {
         line += path + "\n  date: " + std::string(DateSourceName(outcome.Date->Source)) + " " +
-                DateNumbers(outcome.Date->Value, " ") + "\n  text: " + Utf8(outcome.Text) +
+                DateNumbers(*outcome.Date, " ") + "\n  text: " + Utf8(outcome.Text) +
                 "\n  target: " + OnOneLine(outcome.Target.string());
     } else if (!line.empty()) {
         line.pop_back();

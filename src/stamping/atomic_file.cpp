@@ -71,12 +71,27 @@ Result<> LinkUnnamedFile(int fd, const std::filesystem::path& temporary) {
     return {};
 }
 
-Result<> WriteData(int fd, const std::filesystem::path& target, std::span<const uint8_t> bytes) {
+// After the last write, which would move the modification time again.
+bool SetTimes(int fd, const std::optional<FileTimesToSet>& times) {
+    if (!times) {
+        return true;
+    }
+    const timespec both[2] = {times->Access, times->Modified};
+    return futimens(fd, both) == 0;
+}
+
+Result<Written> WriteData(int fd, const std::filesystem::path& target,
+                          std::span<const uint8_t> bytes,
+                          const std::optional<FileTimesToSet>& times) {
     KeepPermissions(fd, target);
-    if (!WriteAll(fd, bytes) || fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes)) {
         return WriteFailure(target, errno);
     }
-    return {};
+    const Written written{.TimesSet = SetTimes(fd, times)};
+    if (fsync(fd) != 0) {
+        return WriteFailure(target, errno);
+    }
+    return written;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -98,12 +113,14 @@ Result<> RefuseReadOnlyTarget(const std::filesystem::path& target) {
 
 }  // namespace
 
-Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                             const std::optional<FileIdentity>& replaces) {
+Result<Written> WriteFileAtomically(const std::filesystem::path& target,
+                                    std::span<const uint8_t> bytes,
+                                    const std::optional<FileIdentity>& replaces,
+                                    const std::optional<FileTimesToSet>& times) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     if (auto refused = RefuseReadOnlyTarget(target); !refused) {
-        return refused;
+        return refused.Failure();
     }
     const auto temporary = TemporaryNameFor(target);
 
@@ -114,15 +131,16 @@ Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<cons
     if (fd.Get() < 0) {
         return WriteFailure(folder, errno);
     }
-    if (auto written = WriteData(fd.Get(), target, bytes); !written) {
+    const auto written = WriteData(fd.Get(), target, bytes, times);
+    if (!written) {
         if (named) {
             unlink(temporary.c_str());
         }
-        return written;
+        return written.Failure();
     }
     if (!named) {
         if (auto linked = LinkUnnamedFile(fd.Get(), temporary); !linked) {
-            return linked;
+            return linked.Failure();
         }
     }
     // Checked as late as can be: the last moment before the rename.
@@ -136,7 +154,7 @@ Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<cons
         return WriteFailure(target, error);
     }
     SyncFolder(folder);
-    return {};
+    return *written;
 }
 
 }  // namespace stampora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,7 +19,21 @@ namespace stampora {
 //
 // Given the identity of the file the bytes were made from, the target is replaced only while it
 // is still that file, so that a photo put in its place meanwhile is never lost.
-Result<> WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes,
-                             const std::optional<FileIdentity>& replaces = std::nullopt);
+//
+// Given file times, the new file has them before it takes the target's name, so that no kill
+// leaves it with others; a file system that refuses them leaves the new file's own, and says so.
+struct FileTimesToSet {
+    timespec Access{};
+    timespec Modified{};
+};
+
+struct Written {
+    bool TimesSet = true;  // false when the times asked for could not be set
+};
+
+Result<Written> WriteFileAtomically(const std::filesystem::path& target,
+                                    std::span<const uint8_t> bytes,
+                                    const std::optional<FileIdentity>& replaces = std::nullopt,
+                                    const std::optional<FileTimesToSet>& times = std::nullopt);
 
 }  // namespace stampora

@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "calendar/clock_shift.h"
 #include "calendar/exact_calendar.h"
 #include "calendar/jalali_date.h"
 #include "stamping/exif_date_time.h"
 #include "stamping/file_times.h"
+#include "stamping/name_date.h"
 
 namespace stampora {
 
@@ -13,6 +15,7 @@ std::string_view DateSourceName(DateSource source) {
     switch (source) {
         case DateSource::DateTimeOriginal: return "DateTimeOriginal";
         case DateSource::DateTime: return "DateTime";
+        case DateSource::FileName: return "FileName";
         case DateSource::LastWriteTime: return "modified";
         case DateSource::CreationTime: return "created";
         case DateSource::LastAccessTime: return "accessed";
@@ -24,7 +27,9 @@ std::string_view DateSourceName(DateSource source) {
 
 namespace {
 
-std::optional<StampDateTime> ToStampDateTime(const StampDateTime& g, CalendarChoice calendar) {
+constexpr int64_t MinutesADay = 24 * 60;
+
+std::optional<StampDateTime> ToJalali(const StampDateTime& g, CalendarChoice calendar) {
     const auto jalali = calendar == CalendarChoice::Exact
                             ? GregorianToJalaliExact(g.Year, g.Month, g.Day)
                             : GregorianToJalali(g.Year, g.Month, g.Day);
@@ -34,57 +39,106 @@ std::optional<StampDateTime> ToStampDateTime(const StampDateTime& g, CalendarCho
     return StampDateTime{jalali->Year, jalali->Month, jalali->Day, g.Hour, g.Minute, g.Second};
 }
 
-std::optional<CaptureDate> FromExifText(const std::optional<std::string>& text, DateSource source,
-                                        CalendarChoice calendar) {
-    if (!text) {
+std::optional<StampDateTime> ToGregorian(const StampDateTime& j, CalendarChoice calendar) {
+    const auto gregorian = calendar == CalendarChoice::Exact
+                               ? JalaliToGregorianExact(j.Year, j.Month, j.Day)
+                               : JalaliToGregorian(j.Year, j.Month, j.Day);
+    if (!gregorian) {
         return std::nullopt;
     }
-    const auto value = ToStampDateTime(ParseExifDateTime(*text), calendar);
+    return StampDateTime{gregorian->Year, gregorian->Month, gregorian->Day,
+                         j.Hour,          j.Minute,         j.Second};
+}
+
+// A Gregorian date and time, moved by the clock shift, as a capture date.
+std::optional<CaptureDate> FromGregorian(const StampDateTime& g, DateSource source,
+                                         const StampSettings& settings, int64_t shift = 0,
+                                         bool hasTime = true) {
+    if (g.Month < 1 || g.Month > 12) {
+        return std::nullopt;
+    }
+    const StampDateTime local = shift == 0 ? g : ShiftGregorian(g, shift);
+    const auto value = ToJalali(local, settings.Calendar);
     if (!value) {
         return std::nullopt;
     }
-    return CaptureDate{*value, source};
+    return CaptureDate{*value, source, hasTime, local};
 }
 
-CaptureDate FromClock(CalendarChoice calendar) {
+std::optional<CaptureDate> FromExifText(const std::optional<std::string>& text, DateSource source,
+                                        const StampSettings& settings) {
+    if (!text) {
+        return std::nullopt;
+    }
+    return FromGregorian(ParseExifDateTime(*text), source, settings, settings.ClockShiftMinutes);
+}
+
+std::optional<CaptureDate> FromName(const std::filesystem::path& photo,
+                                    const StampSettings& settings) {
+    const int32_t latestYear = LocalNow().Year + 1;
+    const auto named = DateFromFileName(photo, latestYear);
+    if (!named) {
+        return std::nullopt;
+    }
+    // A day without a time moves by whole days only: there is no hour to put right.
+    const int64_t shift = named->HasTime
+                              ? settings.ClockShiftMinutes
+                              : settings.ClockShiftMinutes / MinutesADay * MinutesADay;
+    if (!named->Jalali) {
+        return FromGregorian(named->Value, DateSource::FileName, settings, shift,
+                             named->HasTime);
+    }
+    const auto gregorian = ToGregorian(named->Value, settings.Calendar);
+    if (shift != 0 && gregorian) {
+        return FromGregorian(*gregorian, DateSource::FileName, settings, shift, named->HasTime);
+    }
+    return CaptureDate{named->Value, DateSource::FileName, named->HasTime,
+                       gregorian.value_or(StampDateTime{})};
+}
+
+CaptureDate FromClock(const StampSettings& settings) {
     // The clock always gives a month of 1 to 12.
-    return {ToStampDateTime(LocalNow(), calendar).value(), DateSource::CurrentTime};
+    return FromGregorian(LocalNow(), DateSource::CurrentTime, settings).value();
 }
 
 CaptureDate FromFileTime(const std::optional<int64_t>& utcSeconds, DateSource name,
-                         CalendarChoice calendar) {
+                         const StampSettings& settings) {
     const auto local = utcSeconds ? ToLocalTime(*utcSeconds) : std::nullopt;
     if (!local) {
-        return FromClock(calendar);
+        return FromClock(settings);
     }
-    return {ToStampDateTime(*local, calendar).value(), name};
+    return FromGregorian(*local, name, settings).value();
 }
 
 CaptureDate FromFallback(const FileTimes& fileTimes, const StampSettings& settings) {
-    const auto calendar = settings.Calendar;
     switch (settings.Fallback) {
         case FallbackSource::LastWriteTime:
-            return FromFileTime(fileTimes.LastWrite, DateSource::LastWriteTime, calendar);
+            return FromFileTime(fileTimes.LastWrite, DateSource::LastWriteTime, settings);
         case FallbackSource::CreationTime:
-            return FromFileTime(fileTimes.Creation, DateSource::CreationTime, calendar);
+            return FromFileTime(fileTimes.Creation, DateSource::CreationTime, settings);
         case FallbackSource::LastAccessTime:
-            return FromFileTime(fileTimes.LastAccess, DateSource::LastAccessTime, calendar);
-        case FallbackSource::CurrentTime: return FromClock(calendar);
+            return FromFileTime(fileTimes.LastAccess, DateSource::LastAccessTime, settings);
+        case FallbackSource::CurrentTime: return FromClock(settings);
         case FallbackSource::TypedDate: break;
     }
-    return {settings.TypedDate, DateSource::TypedDate};
+    const auto local = ToGregorian(settings.TypedDate, settings.Calendar);
+    return {settings.TypedDate, DateSource::TypedDate, true, local.value_or(StampDateTime{})};
 }
 
 }  // namespace
 
 CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
-                               const StampSettings& settings) {
-    if (auto original =
-            FromExifText(exif.DateTimeOriginal, DateSource::DateTimeOriginal, settings.Calendar)) {
+                               const std::filesystem::path& photo, const StampSettings& settings) {
+    if (auto original = FromExifText(exif.DateTimeOriginal, DateSource::DateTimeOriginal, settings)) {
         return *original;
     }
-    if (auto dateTime = FromExifText(exif.DateTime, DateSource::DateTime, settings.Calendar)) {
+    if (auto dateTime = FromExifText(exif.DateTime, DateSource::DateTime, settings)) {
         return *dateTime;
+    }
+    if (settings.DateFromName) {
+        if (auto named = FromName(photo, settings)) {
+            return *named;
+        }
     }
     return FromFallback(fileTimes, settings);
 }

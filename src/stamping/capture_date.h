@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "calendar/stamp_text.h"
@@ -13,6 +14,7 @@ namespace stampora {
 enum class DateSource {
     DateTimeOriginal,
     DateTime,
+    FileName,
     LastWriteTime,
     CreationTime,
     LastAccessTime,
@@ -23,14 +25,20 @@ enum class DateSource {
 std::string_view DateSourceName(DateSource source);
 
 struct CaptureDate {
-    StampDateTime Value;
+    StampDateTime Value;  // Jalali
     DateSource Source = DateSource::DateTimeOriginal;
+    bool HasTime = true;  // a date from a name may come without a time of day
+    // The same moment in the Gregorian calendar, in local time: what a photo's file times are set
+    // to when they follow the stamp (midnight for a date without a time of day).
+    StampDateTime Local;
 };
 
-// DateTimeOriginal, else DateTime, else the chosen fallback. An EXIF text whose month is not
-// 1 to 12 (the blank form, zeros, a damaged text) counts as absent. A file time that cannot
-// be read gives the clock.
+// DateTimeOriginal, else DateTime, else (when asked for) the date in the photo's name, else the
+// chosen fallback. An EXIF text whose month is not 1 to 12 (the blank form, zeros, a damaged
+// text) counts as absent. A file time that cannot be read gives the clock. The clock shift moves
+// dates from EXIF and from names before they turn Jalali; a date from a name that has no time of
+// day moves by the shift's whole days only.
 CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
-                               const StampSettings& settings);
+                               const std::filesystem::path& photo, const StampSettings& settings);
 
 }  // namespace stampora

@@ -73,6 +73,9 @@ std::string EnglishText(const Warning& warning) {
         case WarningKind::NameTaken:
             return "written as " + warning.Target + ", since " + warning.Path +
                    " of the same run goes to the name it would have had";
+        case WarningKind::TimesNotSet:
+            return "the file system did not take the file times asked for; the stamped photo has "
+                   "new ones";
     }
     return warning.Detail;
 }

@@ -13,8 +13,9 @@ FileTimes ReadFileTimes(const std::filesystem::path& path) {
         return {};
     }
     const bool hasBirthTime = (info.stx_mask & STATX_BTIME) != 0;
+    const auto exact = [](const statx_timestamp& t) { return timespec{t.tv_sec, t.tv_nsec}; };
     return {info.stx_mtime.tv_sec, hasBirthTime ? info.stx_btime.tv_sec : info.stx_ctime.tv_sec,
-            info.stx_atime.tv_sec};
+            info.stx_atime.tv_sec, exact(info.stx_atime), exact(info.stx_mtime)};
 }
 
 std::optional<StampDateTime> ToLocalTime(int64_t utcSeconds) {
@@ -29,6 +30,22 @@ std::optional<StampDateTime> ToLocalTime(int64_t utcSeconds) {
 
 StampDateTime LocalNow() {
     return ToLocalTime(std::time(nullptr)).value_or(StampDateTime{1970, 1, 1, 0, 0, 0});
+}
+
+std::optional<int64_t> FromLocalTime(const StampDateTime& local) {
+    std::tm fields{};
+    fields.tm_year = local.Year - 1900;
+    fields.tm_mon = local.Month - 1;
+    fields.tm_mday = local.Day;
+    fields.tm_hour = local.Hour;
+    fields.tm_min = local.Minute;
+    fields.tm_sec = local.Second;
+    fields.tm_isdst = -1;  // as the rules of that date say
+    const time_t seconds = mktime(&fields);
+    if (seconds == static_cast<time_t>(-1) && local.Year != 1969) {
+        return std::nullopt;
+    }
+    return int64_t{seconds};
 }
 
 }  // namespace stampora

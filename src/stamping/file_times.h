@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,9 @@ struct FileTimes {
     std::optional<int64_t> LastWrite;
     std::optional<int64_t> Creation;  // the birth time where kept, else the last status change
     std::optional<int64_t> LastAccess;
+    // The last access and write to the nanosecond, as a stamped photo can keep them.
+    std::optional<timespec> ExactLastAccess;
+    std::optional<timespec> ExactLastWrite;
 };
 
 FileTimes ReadFileTimes(const std::filesystem::path& path);
@@ -22,5 +27,8 @@ FileTimes ReadFileTimes(const std::filesystem::path& path);
 std::optional<StampDateTime> ToLocalTime(int64_t utcSeconds);
 
 StampDateTime LocalNow();
+
+// Seconds since the epoch of a local date and time, with the time-zone rules of that date.
+std::optional<int64_t> FromLocalTime(const StampDateTime& local);
 
 }  // namespace stampora

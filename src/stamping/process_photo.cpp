@@ -122,12 +122,14 @@ struct PhotoStamper::State {
     Result<> Reencode(PhotoOutcome& outcome, const StampPlacement& placement);
     StampPlacement PlacementFor(int32_t storedWidth, int32_t storedHeight) const;
     Result<> CheckTarget(PhotoOutcome& outcome) const;
-    Result<> Write(const PhotoOutcome& outcome);
+    std::optional<FileTimesToSet> TimesFor(const PhotoOutcome& outcome) const;
+    Result<> Write(PhotoOutcome& outcome);
 
     const StampSettings Settings;
     const Result<StampGeometry> Geometry;
     const StampFont Font;
     const std::shared_ptr<TemporarySweep> Sweep;
+    FileTimes SourceTimes;  // read before the photo is
     std::vector<uint8_t> File;
     FileIdentity Source;  // the file read, as it was read
     std::vector<uint8_t> Unstamped;
@@ -152,11 +154,11 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
     if (!Geometry) {
         return Geometry.Failure();
     }
-    const auto fileTimes = ReadFileTimes(outcome.Source);  // before reading moves the access time
+    SourceTimes = ReadFileTimes(outcome.Source);  // before reading moves the access time
     if (auto read = Read(outcome.Source); !read) {
         return read;
     }
-    if (auto examined = Examine(outcome, fileTimes); !examined) {
+    if (auto examined = Examine(outcome, SourceTimes); !examined) {
         return examined;
     }
     return CheckTarget(outcome);
@@ -174,8 +176,11 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
     outcome.Warnings.clear();
     AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     HeaderWarnings = Photo.Warnings.size();
-    outcome.Date = ResolveCaptureDate(Exif, fileTimes, Settings);
-    outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value);
+    outcome.Date = ResolveCaptureDate(Exif, fileTimes, outcome.Source, Settings);
+    outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value,
+                                    {.PersianDigits = Settings.PersianDigits,
+                                     .TwoDigitTime = Settings.TwoDigitTime,
+                                     .WithTime = outcome.Date->HasTime});
     return {};
 }
 
@@ -259,7 +264,32 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
     return {};
 }
 
-Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
+// The source's times, or the moment the stamp shows; nothing leaves the new file its own. A photo
+// taken off its stamp has no date read, and keeps its times for both.
+std::optional<FileTimesToSet> PhotoStamper::State::TimesFor(const PhotoOutcome& outcome) const {
+    const auto keep = [this]() -> std::optional<FileTimesToSet> {
+        if (!SourceTimes.ExactLastAccess || !SourceTimes.ExactLastWrite) {
+            return std::nullopt;
+        }
+        return FileTimesToSet{*SourceTimes.ExactLastAccess, *SourceTimes.ExactLastWrite};
+    };
+    switch (Settings.OutputFileTimes) {
+        case FileTimesChoice::New: return std::nullopt;
+        case FileTimesChoice::Keep: return keep();
+        case FileTimesChoice::Capture: break;
+    }
+    if (!outcome.Date) {
+        return keep();
+    }
+    const auto seconds = FromLocalTime(outcome.Date->Local);
+    if (!seconds) {
+        return std::nullopt;
+    }
+    const timespec moment{static_cast<time_t>(*seconds), 0};
+    return FileTimesToSet{moment, moment};
+}
+
+Result<> PhotoStamper::State::Write(PhotoOutcome& outcome) {
     if (Settings.Where == Placement::InNewPath) {
         if (auto created = CreateNewPathFolders(Settings.OutputFolder, outcome.Target.parent_path());
             !created) {
@@ -267,10 +297,18 @@ Result<> PhotoStamper::State::Write(const PhotoOutcome& outcome) {
         }
     }
     // An overwrite replaces the photo only while it is still the one that was read.
-    return WriteFileAtomically(outcome.Target, Encoded,
-                               Settings.Where == Placement::OverWrite
-                                   ? std::optional<FileIdentity>(Source)
-                                   : std::nullopt);
+    const auto written = WriteFileAtomically(
+        outcome.Target, Encoded,
+        Settings.Where == Placement::OverWrite ? std::optional<FileIdentity>(Source)
+                                               : std::nullopt,
+        TimesFor(outcome));
+    if (!written) {
+        return written.Failure();
+    }
+    if (!written->TimesSet) {
+        outcome.Warnings.push_back({.Kind = WarningKind::TimesNotSet});
+    }
+    return {};
 }
 
 PhotoStamper::PhotoStamper(StampSettings settings, std::shared_ptr<TemporarySweep> sweep)
@@ -330,6 +368,7 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& target) {
     return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
         state_->Sweep->Once(outcome.Target.parent_path());
+        state_->SourceTimes = ReadFileTimes(outcome.Source);
         if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }

@@ -67,6 +67,7 @@ enum class WarningKind {
     DamagedData,   // Detail: the decoder's words about the damage it worked around
     EncodedAgain,  // Cause: why the lossless stamp could not serve, so the photo was encoded again
     NameTaken,     // Path: an earlier photo of the run that goes to Target; this one got a new name
+    TimesNotSet,   // the file system refused the file times asked for; the file has new ones
 };
 
 struct Warning {

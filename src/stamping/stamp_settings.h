@@ -19,6 +19,9 @@ enum class Placement { InNewPath, OverWrite, NearOrig };
 // The fixed arithmetic rule is the default; the exact calendar follows the 33-year cycle.
 enum class CalendarChoice { Rule, Exact };
 
+// The file times of a stamped photo: new ones, the source's, or the date the stamp shows.
+enum class FileTimesChoice { New, Keep, Capture };
+
 // Every setting of a run, filled once when the run starts. The defaults are the wizard's.
 struct StampSettings {
     std::string FontFamily = "B Zar";
@@ -49,6 +52,11 @@ struct StampSettings {
     bool Lossless = false;  // change only the blocks under the stamp, and keep a record to undo it
     bool Upright = false;   // place and draw the stamp upright in the picture as it is shown
     bool Restamp = false;   // stamp a photo that is already stamped, in place of its old stamp
+    bool DateFromName = false;      // without an EXIF date, the date in the name comes first
+    int64_t ClockShiftMinutes = 0;  // put right a camera's clock: dates from EXIF and names
+    bool PersianDigits = false;     // the stamp's numbers in Persian digits
+    bool TwoDigitTime = false;      // minutes and seconds with two digits
+    FileTimesChoice OutputFileTimes = FileTimesChoice::New;
 };
 
 }  // namespace stampora

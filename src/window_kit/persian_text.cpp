@@ -115,6 +115,9 @@ QString PersianWords(const Warning& warning) {
             return QStringLiteral("با نام ") + LeftToRight(warning.Target) +
                    QStringLiteral(" نوشته شد، چون عکس ") + LeftToRight(warning.Path) +
                    QStringLiteral(" از همین اجرا به نام اصلی آن رفت");
+        case WarningKind::TimesNotSet:
+            return QStringLiteral(
+                "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");
     }
     return LeftToRight(warning.Detail);
 }

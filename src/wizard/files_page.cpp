@@ -97,6 +97,9 @@ void TMainPage::BuildFilesPage() {
     Lossless = new QCheckBox(QStringLiteral("مهر زدن بدون افت کیفیت عکس"), page);
     Lossless->adjustSize();
     Lossless->move(410 - Lossless->width(), 266);
+    KeepFileTimes = new QCheckBox(QStringLiteral("حفظ تاریخ‌های فایل اصلی"), page);
+    KeepFileTimes->adjustSize();
+    KeepFileTimes->move(Lossless->x() - 24 - KeepFileTimes->width(), 266);
 
     Label26 = new FittedLabel(QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل "
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),

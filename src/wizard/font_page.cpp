@@ -77,6 +77,22 @@ void TMainPage::BuildFontPage() {
     ClPreview->setGeometry(43, 197, 178, 36);
     ClPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
+    // How the stamp writes its numbers, under the preview; the sample line of the text page
+    // follows them.
+    PersianDigits = new QCheckBox(QStringLiteral("نمایش اعداد با ارقام فارسی"), page);
+    PersianDigits->adjustSize();
+    PersianDigits->move(640 - PersianDigits->width(), 260);
+    TwoDigitTime = new QCheckBox(QStringLiteral("دقیقه و ثانیه دو رقمی"), page);
+    TwoDigitTime->adjustSize();
+    TwoDigitTime->move(PersianDigits->x() - 24 - TwoDigitTime->width(), 260);
+    for (QCheckBox* box : {PersianDigits, TwoDigitTime}) {
+        connect(box, &QCheckBox::toggled, this, [this] {
+            if (SampleTxt->text() != QStringLiteral("-")) {
+                ShowSample();
+            }
+        });
+    }
+
     FontDialog = new QFontDialog(this);
     ColorDialog = new QColorDialog(this);
 }

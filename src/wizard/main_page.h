@@ -10,6 +10,7 @@
 
 #include "batch/run_source.h"
 #include "calendar/stamp_template.h"
+#include "calendar/stamp_text.h"
 #include "stamping/stamp_settings.h"
 
 class QCheckBox;
@@ -140,6 +141,18 @@ class TMainPage : public QDialog {
     // Beyond the original wizard: the 33-year calendar, and the stamp upright in turned photos.
     QCheckBox* ExactCalendar;
     QCheckBox* Upright;
+    // Beyond the original wizard: the date in a photo's name, the stamp's digits and minutes, and
+    // a camera clock put right.
+    QCheckBox* DateFromName;
+    QCheckBox* PersianDigits;
+    QCheckBox* TwoDigitTime;
+    FittedLabel* ShiftCaption;
+    QComboBox* ShiftDirection;  // forward or back
+    QSpinBox* ShiftDays;
+    FittedLabel* ShiftDaysCaption;
+    QSpinBox* ShiftHours;
+    FittedLabel* ShiftColon;
+    QSpinBox* ShiftMinutes;
 
     // The files page.
     QPushButton* Button4;
@@ -157,6 +170,7 @@ class TMainPage : public QDialog {
     FittedLabel* Label29;
     QCheckBox* Lossless;  // beyond the original wizard: only the blocks under the stamp change
     QCheckBox* SubFolders;  // beyond the original wizard: folders give the photos of their sub-folders
+    QCheckBox* KeepFileTimes;  // beyond the original wizard: the stamped photo keeps the source's
 
     // The wizard's own fields.
     StampTemplate Template;
@@ -177,12 +191,15 @@ class TMainPage : public QDialog {
     void BuildFrame();
     void BuildFontPage();
     void BuildTextPage();
+    void BuildDateOptions();
     void BuildFilesPage();
     void ShowPage(int page);
     int CurrentPage() const;
     void RefreshPreview();
     QFont PreviewFont() const;
     void ShowSample();
+    StampTextForm SampleForm() const;
+    int64_t ClockShiftMinutes() const;
     void ShowBuilder(bool shown);    // the item builder of the advanced mode
     void ShowTypedDate(bool shown);  // the typed date's fields and their captions
     void ShowOutputFolder();

@@ -197,15 +197,41 @@ void TMainPage::BuildTextPage() {
         QStringLiteral("مهر ایستاده در عکس‌های چرخیده"), page);
     Upright->adjustSize();
     Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
+    BuildDateOptions();
 
     QWidget* order[] = {LTopLeft,     LDownLeft,     RadioButton1, PreDefinedTextList,
                         RadioButton3, SelectedObj,   Button1,      TheTxt,
                         Button2,      FromTopMarg,   FromLeftMarg, TextOptIfNoDate,
                         CnDay,        CnMonth,       CnYear,       CnHour,
-                        CnMinute,     ExactCalendar, Upright};
+                        CnMinute,     DateFromName,  ExactCalendar, Upright,
+                        ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+}
+
+// Over the question of which date a photo without one takes, the date in its name; at the foot
+// of the page, left of the last hint, the camera's clock put right.
+void TMainPage::BuildDateOptions() {
+    QWidget* page = TextSetGroup;
+    DateFromName = new QCheckBox(
+        QStringLiteral("خواندن تاریخ از نام فایل، اگر عکس تاریخ نداشت"), page);
+    DateFromName->adjustSize();
+    DateFromName->move(345 - DateFromName->width(), 86);
+
+    // From the right: the caption, forward or back, the days, then hours : minutes.
+    ShiftCaption = new FittedLabel(QStringLiteral("تصحیح ساعت دوربین:"), page, {360, 328, 105, 13});
+    ShiftDirection = ChoiceList(page, {292, 324, 60, 21},
+                                {QStringLiteral("به جلو"), QStringLiteral("به عقب")});
+    ShiftDays = SpinEdit(page, {240, 324, 46, 21}, 0, 3650, 0);
+    ShiftDaysCaption = new FittedLabel(QStringLiteral("روز و"), page, {200, 328, 36, 13});
+    ShiftMinutes = SpinEdit(page, {150, 324, 40, 21}, 0, 59, 0);
+    ShiftColon = new FittedLabel(QStringLiteral(":"), page, {143, 328, 4, 13});
+    ShiftHours = SpinEdit(page, {100, 324, 40, 21}, 0, 23, 0);
+    ShiftCaption->setBuddy(ShiftDirection);
+    ShiftDaysCaption->setBuddy(ShiftDays);
+    ShiftHours->setAccessibleName(QStringLiteral("ساعت تصحیح"));
+    ShiftMinutes->setAccessibleName(QStringLiteral("دقیقه تصحیح"));
 }
 
 void TMainPage::ShowBuilder(bool shown) {
@@ -223,8 +249,13 @@ void TMainPage::ShowTypedDate(bool shown) {
     }
 }
 
+StampTextForm TMainPage::SampleForm() const {
+    return {.PersianDigits = PersianDigits->isChecked(), .TwoDigitTime = TwoDigitTime->isChecked()};
+}
+
 void TMainPage::ShowSample() {
-    SampleTxt->setText(QString::fromStdU16String(ComposeStampText(Template, PreviewSample)));
+    SampleTxt->setText(
+        QString::fromStdU16String(ComposeStampText(Template, PreviewSample, SampleForm())));
 }
 
 void TMainPage::RadioButton1Click() {

@@ -29,6 +29,13 @@ Placement ChosenPlacement(const TMainPage& page) {
 
 }  // namespace
 
+// Forward or back by the days, hours and minutes of the fields.
+int64_t TMainPage::ClockShiftMinutes() const {
+    const int64_t minutes = (int64_t{SpinValue(ShiftDays)} * 24 + SpinValue(ShiftHours)) * 60 +
+                            SpinValue(ShiftMinutes);
+    return ShiftDirection->currentIndex() == 1 ? -minutes : minutes;
+}
+
 StampSettings TMainPage::ReadStampSettings() const {
     StampSettings settings;
     settings.FontFamily = DialogFont.family().toStdString();
@@ -58,6 +65,12 @@ StampSettings TMainPage::ReadStampSettings() const {
     settings.Where = ChosenPlacement(*this);
     settings.OutputFolder = OutputFolder;
     settings.IncludeSubFolders = SubFolders->isChecked();
+    settings.DateFromName = DateFromName->isChecked();
+    settings.ClockShiftMinutes = ClockShiftMinutes();
+    settings.PersianDigits = PersianDigits->isChecked();
+    settings.TwoDigitTime = TwoDigitTime->isChecked();
+    settings.OutputFileTimes =
+        KeepFileTimes->isChecked() ? FileTimesChoice::Keep : FileTimesChoice::New;
     return settings;
 }
 

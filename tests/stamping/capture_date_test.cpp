@@ -83,7 +83,7 @@ TEST(ResolveCaptureDate, PrefersDateTimeOriginalThenDateTimeThenTheFallback) {
         {{std::nullopt, std::nullopt}, {1393, 12, 31, 10, 5, 0}, DateSource::TypedDate},
     };
     for (const auto& c : cases) {
-        const auto date = ResolveCaptureDate(c.exif, {}, typed);
+        const auto date = ResolveCaptureDate(c.exif, {}, {}, typed);
         EXPECT_EQ(date.Value, c.expected) << c.exif.DateTimeOriginal.value_or("(none)");
         EXPECT_EQ(date.Source, c.source) << c.exif.DateTimeOriginal.value_or("(none)");
     }
@@ -110,7 +110,7 @@ TEST(ResolveCaptureDate, FileTimesTurnLocalWithTheRulesOfThatDate) {
         {FallbackSource::LastAccessTime, {1393, 12, 29, 0, 30, 0}, DateSource::LastAccessTime},
     };
     for (const auto& c : cases) {
-        const auto date = ResolveCaptureDate({}, times, WithFallback(c.fallback));
+        const auto date = ResolveCaptureDate({}, times, {}, WithFallback(c.fallback));
         EXPECT_EQ(date.Value, c.expected) << DateSourceName(c.source);
         EXPECT_EQ(date.Source, c.source);
     }
@@ -121,13 +121,13 @@ TEST(ResolveCaptureDate, DaylightSavingOfTheFileDateApplies) {
     // 2015-07-01 10:00 UTC is 12:00 in Berlin's summer, 2015-01-01 10:00 UTC is 11:00.
     const FileTimes summer{1435744800, {}, {}};
     const FileTimes winter{1420106400, {}, {}};
-    EXPECT_EQ(ResolveCaptureDate({}, summer, {}).Value.Hour, 12);
-    EXPECT_EQ(ResolveCaptureDate({}, winter, {}).Value.Hour, 11);
+    EXPECT_EQ(ResolveCaptureDate({}, summer, {}, {}).Value.Hour, 12);
+    EXPECT_EQ(ResolveCaptureDate({}, winter, {}, {}).Value.Hour, 11);
 }
 
 TEST(ResolveCaptureDate, AnUnreadableFileTimeGivesTheClock) {
     const auto date =
-        ResolveCaptureDate({}, FileTimes{}, WithFallback(FallbackSource::CreationTime));
+        ResolveCaptureDate({}, FileTimes{}, {}, WithFallback(FallbackSource::CreationTime));
     EXPECT_EQ(date.Source, DateSource::CurrentTime);
     const auto now = LocalNow();
     EXPECT_EQ(date.Value.Hour, now.Hour);
@@ -137,8 +137,8 @@ TEST(ResolveCaptureDate, TheExactCalendarCanBeChosen) {
     StampSettings exact;
     exact.Calendar = CalendarChoice::Exact;
     const ExifFields exif{"2029:03:20 08:00:00", std::nullopt};
-    EXPECT_EQ(ResolveCaptureDate(exif, {}, exact).Value, (StampDateTime{1408, 1, 1, 8, 0, 0}));
-    EXPECT_EQ(ResolveCaptureDate(exif, {}, {}).Value, (StampDateTime{1407, 12, 30, 8, 0, 0}));
+    EXPECT_EQ(ResolveCaptureDate(exif, {}, {}, exact).Value, (StampDateTime{1408, 1, 1, 8, 0, 0}));
+    EXPECT_EQ(ResolveCaptureDate(exif, {}, {}, {}).Value, (StampDateTime{1407, 12, 30, 8, 0, 0}));
 }
 
 TEST(ReadFileTimes, ReadsTheThreeTimesOfARealFile) {
