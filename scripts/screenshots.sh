@@ -35,11 +35,29 @@ shot() {
 }
 click() { xdotool mousemove --window "$(wizard)" "$1" "$2" click 1; }
 
+# pick_entry STEPS: opens the item builder's list and moves STEPS entries down (up when negative).
+pick_entry() {
+    click 573 287
+    sleep 0.3
+    local key=Down count="$1"
+    [ "$count" -lt 0 ] && key=Up count=$(( -count ))
+    for _ in $(seq 1 "$count"); do xdotool key "$key"; done
+    xdotool key Return
+    sleep 0.2
+}
+add_item() { pick_entry "$1"; click 458 287; sleep 0.2; }
+
 "$program" "$work/Trip 2014" &
 until [ -n "$(wizard)" ]; do sleep 0.2; done
+click 628 314  # Persian digits
 shot wizard-font-page "$(wizard)"
 click 100 437
 shot wizard-text-page "$(wizard)"
+# The advanced mode, its sample line built item by item: day, month name, year, hour : minute.
+click 628 262
+for steps in 1 2 1 1 4 -3; do add_item "$steps"; done
+shot wizard-text-page-advanced "$(wizard)"
+click 628 239  # back to the ready-made text
 click 100 437
 click 478 71  # the box for sub-folders
 shot wizard-files-page "$(wizard)"

@@ -78,7 +78,14 @@ def main():
                            ("radio button", "پایین تصویر"), ("spin button", "روز:"),
                            ("push button", "افزودن پوشه"), ("link", "پاک کردن کامل لیست"),
                            ("check box", "شامل زیرپوشه‌ها"),
-                           ("check box", "مهر زدن بدون افت کیفیت عکس")]:
+                           ("check box", "مهر زدن بدون افت کیفیت عکس"),
+                           ("check box", "حفظ تاریخ‌های فایل اصلی"),
+                           ("check box", "نمایش اعداد با ارقام فارسی"),
+                           ("check box", "دقیقه و ثانیه دو رقمی"),
+                           ("check box", "خواندن تاریخ از نام فایل، اگر عکس تاریخ نداشت"),
+                           # A list is named by its entry, and labelled by its caption.
+                           ("combo box", "به جلو"), ("spin button", "روز و"),
+                           ("spin button", "ساعت تصحیح"), ("spin button", "دقیقه تصحیح")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
 
         press(find(wizard, "push button", "بعدی") or fail("no Next button"))
