@@ -88,12 +88,16 @@ std::optional<CaptureDate> FromName(const std::filesystem::path& photo,
         return FromGregorian(named->Value, DateSource::FileName, settings, shift,
                              named->HasTime);
     }
+    // A day the chosen calendar does not have (30 Esfand of a common year) is no date, as 29
+    // February of a common year is none.
     const auto gregorian = ToGregorian(named->Value, settings.Calendar);
-    if (shift != 0 && gregorian) {
+    if (!gregorian || ToJalali(*gregorian, settings.Calendar) != named->Value) {
+        return std::nullopt;
+    }
+    if (shift != 0) {
         return FromGregorian(*gregorian, DateSource::FileName, settings, shift, named->HasTime);
     }
-    return CaptureDate{named->Value, DateSource::FileName, named->HasTime,
-                       gregorian.value_or(StampDateTime{})};
+    return CaptureDate{named->Value, DateSource::FileName, named->HasTime, *gregorian};
 }
 
 CaptureDate FromClock(const StampSettings& settings) {

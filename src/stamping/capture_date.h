@@ -37,7 +37,8 @@ struct CaptureDate {
 // chosen fallback. An EXIF text whose month is not 1 to 12 (the blank form, zeros, a damaged
 // text) counts as absent. A file time that cannot be read gives the clock. The clock shift moves
 // dates from EXIF and from names before they turn Jalali; a date from a name that has no time of
-// day moves by the shift's whole days only.
+// day moves by the shift's whole days only. A Jalali date in a name that the chosen calendar does
+// not have (30 Esfand of a common year) counts as absent.
 CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
                                const std::filesystem::path& photo, const StampSettings& settings);
 

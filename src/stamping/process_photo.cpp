@@ -375,8 +375,8 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& 
         if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {
             return restored;
         }
-        if (auto target = state_->CheckTarget(outcome); !target) {
-            return target;
+        if (auto checked = state_->CheckTarget(outcome); !checked) {
+            return checked;
         }
         return state_->Write(outcome);
     });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <string_view>
 
 namespace stampora {
 namespace {
@@ -20,6 +23,23 @@ std::string Utf8(const std::u16string& text) {
         }
     }
     return out;
+}
+
+// Items written as words: Y, M, D, N, h, m and s are the year, month, day, month name, hour,
+// minute and second; any other word is a text item.
+StampTemplate TemplateOf(std::u16string_view words) {
+    static const std::map<std::u16string_view, StampItemKind> kinds = {
+        {u"Y", ikYear}, {u"M", ikMonth},  {u"D", ikDay},   {u"N", ikMonthName},
+        {u"h", ikHour}, {u"m", ikMinute}, {u"s", ikSecond}};
+    StampTemplate stampTemplate;
+    while (!words.empty()) {
+        const auto end = std::min(words.find(u' '), words.size());
+        const auto word = words.substr(0, end);
+        const auto kind = kinds.find(word);
+        AppendStampItem(stampTemplate, kind == kinds.end() ? ikText : kind->second, word);
+        words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    return stampTemplate;
 }
 
 TEST(ComposeStampText, ReadyMadeTemplatesGiveTheWorkedExamples) {
@@ -43,6 +63,71 @@ TEST(ComposeStampText, ReadyMadeTemplatesGiveTheWorkedExamples) {
     const std::u16string farvardin = u"\u0641\u0631\u0648\u0631\u062F\u06CC\u0646";
     EXPECT_EQ(ComposeStampText(ReadyMadeStampTemplate(0), {1394, 1, 5, 9, 7, 3}),
               u"5 " + farvardin + u" 1394    7 : 9 ");
+}
+
+// Persian digits replace every digit of a number and nothing else; two-digit time pads minutes
+// and seconds only; a stamp without a time of day loses its time items.
+TEST(ComposeStampText, TheFormChangesOnlyTheNumbersItIsAbout) {
+    // A digit in a text item is text, not a number.
+    const StampTemplate dateAndTime = TemplateOf(u"Y / M / D v2 h : m : s");
+    // 1398/7/26 15:40:8 holds each of the ten digits.
+    const StampDateTime everyDigit{1398, 7, 26, 15, 40, 8};
+    const StampDateTime small{1403, 1, 5, 7, 6, 0};
+    const StampDateTime negative{-12, 5, 0, -1, -7, 59};
+    struct Case {
+        StampDateTime dateTime;
+        StampTextForm form;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {everyDigit, {}, u"1398 / 7 / 26 v2 15 : 40 : 8 "},
+        {everyDigit,
+         {.PersianDigits = true},
+         u"\u06F1\u06F3\u06F9\u06F8 / \u06F7 / \u06F2\u06F6 v2 \u06F1\u06F5 : \u06F4\u06F0 : "
+         u"\u06F8 "},
+        {everyDigit, {.TwoDigitTime = true}, u"1398 / 7 / 26 v2 15 : 40 : 08 "},
+        // Hours, days and months keep one digit.
+        {small, {.TwoDigitTime = true}, u"1403 / 1 / 5 v2 7 : 06 : 00 "},
+        {small,
+         {.PersianDigits = true, .TwoDigitTime = true},
+         u"\u06F1\u06F4\u06F0\u06F3 / \u06F1 / \u06F5 v2 \u06F7 : \u06F0\u06F6 : "
+         u"\u06F0\u06F0 "},
+        // A minus sign stays, and a number below zero is not padded.
+        {negative,
+         {.PersianDigits = true, .TwoDigitTime = true},
+         u"-\u06F1\u06F2 / \u06F5 / \u06F0 v2 -\u06F1 : -\u06F7 : \u06F5\u06F9 "},
+        // The text between the day and the hour stays; the ":" between two time items goes.
+        {everyDigit, {.WithTime = false}, u"1398 / 7 / 26 v2 "},
+        {everyDigit,
+         {.PersianDigits = true, .TwoDigitTime = true, .WithTime = false},
+         u"\u06F1\u06F3\u06F9\u06F8 / \u06F7 / \u06F2\u06F6 v2 "},
+    };
+    for (const auto& c : cases) {
+        const auto text = ComposeStampText(dateAndTime, c.dateTime, c.form);
+        EXPECT_EQ(text, c.expected) << Utf8(text);
+    }
+}
+
+TEST(ComposeStampText, WithoutATimeOfDayTheTimeItemsAndTheTextBetweenThemGo) {
+    struct Case {
+        const char* name;
+        StampTemplate stampTemplate;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        // The two spaces between the year and the time are text between a date and a time item.
+        {"ready-made 0", ReadyMadeStampTemplate(0), u"10 " + Esfand + u" 1393    "},
+        {"ready-made 1", ReadyMadeStampTemplate(1), u"10 / 12 / 1393    "},
+        {"ready-made 2", ReadyMadeStampTemplate(2), u"10 / 12 / 1393 "},
+        {"time first", TemplateOf(u"h : m - D N"), u"- 10 " + Esfand + u" "},
+        // Every text item between two time items goes, however many stand there.
+        {"texts in a row", TemplateOf(u"D h x , m s"), u"10 "},
+        {"time only", TemplateOf(u"h : m"), u""},
+    };
+    for (const auto& c : cases) {
+        const auto text = ComposeStampText(c.stampTemplate, PreviewSample, {.WithTime = false});
+        EXPECT_EQ(text, c.expected) << c.name << ": " << Utf8(text);
+    }
 }
 
 TEST(JalaliMonthNames, HaveTheExactCodePoints) {

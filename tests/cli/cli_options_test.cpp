@@ -52,6 +52,9 @@ std::string Describe(const CliOptions& options) {
         << s.TypedDate.Month << "/" << s.TypedDate.Day << "-" << s.TypedDate.Hour << ":"
         << s.TypedDate.Minute << "\n"
         << "calendar " << static_cast<int>(s.Calendar) << "\n"
+        << "date from name " << s.DateFromName << " shift " << s.ClockShiftMinutes
+        << " persian digits " << s.PersianDigits << " two-digit time " << s.TwoDigitTime
+        << " file times " << static_cast<int>(s.OutputFileTimes) << "\n"
         << "placement " << static_cast<int>(s.Where) << " output " << s.OutputFolder << "\n"
         << "dry-run " << options.DryRun << " json " << options.Json << " help " << options.Help
         << " jobs " << options.Jobs << "\n"
@@ -123,6 +126,23 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
          [](auto& o) { o.Settings.OutputFolder = "/tmp/out folder"; }},
         {{"--calendar", "exact"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Exact; }},
         {{"--calendar", "rule"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Rule; }},
+        {{"--date-from-name"}, [](auto& o) { o.Settings.DateFromName = true; }},
+        {{"--pad-time"}, [](auto& o) { o.Settings.TwoDigitTime = true; }},
+        {{"--digits", "persian"}, [](auto& o) { o.Settings.PersianDigits = true; }},
+        {{"--digits", "persian", "--digits", "latin"}, [](auto&) {}},
+        {{"--file-times", "new"},
+         [](auto& o) { o.Settings.OutputFileTimes = FileTimesChoice::New; }},
+        {{"--file-times", "keep"},
+         [](auto& o) { o.Settings.OutputFileTimes = FileTimesChoice::Keep; }},
+        {{"--file-times=capture"},
+         [](auto& o) { o.Settings.OutputFileTimes = FileTimesChoice::Capture; }},
+        // A clock shift in minutes: days, hours and minutes, forward without a sign.
+        {{"--shift", "+1d02:30"}, [](auto& o) { o.Settings.ClockShiftMinutes = 1590; }},
+        {{"--shift", "-01:00"}, [](auto& o) { o.Settings.ClockShiftMinutes = -60; }},
+        {{"--shift", "00:45"}, [](auto& o) { o.Settings.ClockShiftMinutes = 45; }},
+        {{"--shift", "2d00:00"}, [](auto& o) { o.Settings.ClockShiftMinutes = 2880; }},
+        {{"--shift=-1d00:30"}, [](auto& o) { o.Settings.ClockShiftMinutes = -1470; }},
+        {{"--shift", "23:59"}, [](auto& o) { o.Settings.ClockShiftMinutes = 1439; }},
         {{"--dry-run"}, [](auto& o) { o.DryRun = true; }},
         {{"--json"}, [](auto& o) { o.Json = true; }},
         {{"--jobs", "1"}, [](auto& o) { o.Jobs = 1; }},
@@ -264,6 +284,19 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--template", "1", "--item", "day", "a.jpg"}, "cannot be used together"},
         {{"--item", "day", "--template", "1", "a.jpg"}, "cannot be used together"},
         {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
+        {{"--digits", "arabic", "a.jpg"}, "\"arabic\" for --digits: expected persian or latin"},
+        {{"--file-times", "old", "a.jpg"},
+         "\"old\" for --file-times: expected new, keep or capture"},
+        {{"--shift", "1:2", "a.jpg"}, "\"1:2\" for --shift: expected [+|-][Nd]HH:MM"},
+        {{"--shift", "+25:00", "a.jpg"}, "\"+25:00\" for --shift"},
+        {{"--shift", "01:60", "a.jpg"}, "\"01:60\" for --shift"},
+        {{"--shift", "d01:00", "a.jpg"}, "\"d01:00\" for --shift"},
+        {{"--shift", "1d", "a.jpg"}, "\"1d\" for --shift"},
+        {{"--shift=", "a.jpg"}, "\"\" for --shift"},
+        {{"--shift", "01:00x", "a.jpg"}, "\"01:00x\" for --shift"},
+        {{"--shift", "1d-01:00", "a.jpg"}, "\"1d-01:00\" for --shift"},
+        {{"--shift", "01:-5", "a.jpg"}, "\"01:-5\" for --shift"},
+        {{"a.jpg", "--shift"}, "--shift needs a value"},
         {{"--output=", "a.jpg"}, "\"\" for --output"},
         {{}, "no photo or folder given"},
         {{"--json", "--dry-run"}, "no photo or folder given"},

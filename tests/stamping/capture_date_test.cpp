@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "calendar/jalali_date.h"
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
@@ -139,6 +140,196 @@ TEST(ResolveCaptureDate, TheExactCalendarCanBeChosen) {
     const ExifFields exif{"2029:03:20 08:00:00", std::nullopt};
     EXPECT_EQ(ResolveCaptureDate(exif, {}, {}, exact).Value, (StampDateTime{1408, 1, 1, 8, 0, 0}));
     EXPECT_EQ(ResolveCaptureDate(exif, {}, {}, {}).Value, (StampDateTime{1407, 12, 30, 8, 0, 0}));
+}
+
+StampSettings WithShift(int64_t minutes, CalendarChoice calendar) {
+    StampSettings settings;
+    settings.ClockShiftMinutes = minutes;
+    settings.Calendar = calendar;
+    settings.DateFromName = true;
+    settings.Fallback = FallbackSource::TypedDate;
+    settings.TypedDate = {1400, 1, 1, 0, 0, 0};
+    return settings;
+}
+
+// A Jalali day at the time of day of a Gregorian moment.
+StampDateTime At(const JalaliDate& day, const StampDateTime& moment) {
+    return {day.Year, day.Month, day.Day, moment.Hour, moment.Minute, moment.Second};
+}
+
+std::string CalendarName(CalendarChoice calendar) {
+    return calendar == CalendarChoice::Exact ? "exact" : "rule";
+}
+
+// The camera's time is moved in the Gregorian calendar and only then turned Jalali: in 2029 the
+// two calendars start the year a day apart (the exact calendar on 20 March, the fixed rule on
+// 21 March), so a shift onto 20 March lands on either side of Nowruz.
+TEST(ResolveCaptureDate, TheClockShiftMovesTheCameraTimeBeforeItTurnsJalali) {
+    struct Case {
+        const char* dateTimeOriginal;
+        int64_t shift;
+        StampDateTime local;  // the shifted Gregorian moment
+        JalaliDate rule;
+        JalaliDate exact;
+    };
+    const Case cases[] = {
+        // Across midnight, into the next month.
+        {"2024:01:31 23:30:00", 60, {2024, 2, 1, 0, 30, 0}, {1402, 11, 12}, {1402, 11, 12}},
+        // Past a leap day, and past the end of a common February.
+        {"2024:02:29 22:00:00", 180, {2024, 3, 1, 1, 0, 0}, {1402, 12, 11}, {1402, 12, 11}},
+        {"2023:02:28 23:00:00", 60, {2023, 3, 1, 0, 0, 0}, {1401, 12, 10}, {1401, 12, 10}},
+        // Back into the year before, by half an hour and by a day and half an hour.
+        {"2025:01:01 00:10:00", -30, {2024, 12, 31, 23, 40, 0}, {1403, 10, 11}, {1403, 10, 11}},
+        {"2025:01:01 00:10:00", -1470, {2024, 12, 30, 23, 40, 0}, {1403, 10, 10}, {1403, 10, 10}},
+        // Onto 20 March 2029: forward by hours, forward by two days, back by an hour.
+        {"2029:03:19 23:00:00", 120, {2029, 3, 20, 1, 0, 0}, {1407, 12, 30}, {1408, 1, 1}},
+        {"2029:03:18 12:00:00", 2880, {2029, 3, 20, 12, 0, 0}, {1407, 12, 30}, {1408, 1, 1}},
+        {"2029:03:21 00:30:00", -60, {2029, 3, 20, 23, 30, 0}, {1407, 12, 30}, {1408, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        for (const auto calendar : {CalendarChoice::Rule, CalendarChoice::Exact}) {
+            const ExifFields exif{c.dateTimeOriginal, std::nullopt};
+            const auto date = ResolveCaptureDate(exif, {}, {}, WithShift(c.shift, calendar));
+            const auto& day = calendar == CalendarChoice::Exact ? c.exact : c.rule;
+            EXPECT_EQ(date.Value, At(day, c.local))
+                << c.dateTimeOriginal << " " << c.shift << " " << CalendarName(calendar);
+            EXPECT_EQ(date.Local, c.local) << c.dateTimeOriginal << " " << c.shift;
+            EXPECT_EQ(date.Source, DateSource::DateTimeOriginal);
+            EXPECT_TRUE(date.HasTime);
+        }
+    }
+    // DateTime, the second choice, moves the same way.
+    const ExifFields dateTimeOnly{std::nullopt, "2024:01:31 23:30:00"};
+    EXPECT_EQ(ResolveCaptureDate(dateTimeOnly, {}, {}, WithShift(60, CalendarChoice::Rule)).Value,
+              (StampDateTime{1402, 11, 12, 0, 30, 0}));
+}
+
+// A Jalali name is turned Gregorian in the chosen calendar, moved, and turned back.
+TEST(ResolveCaptureDate, TheClockShiftMovesANameDateAsTheCameraTime) {
+    const auto rule = CalendarChoice::Rule;
+    const auto exact = CalendarChoice::Exact;
+    struct Case {
+        const char* name;
+        int64_t shift;
+        CalendarChoice calendar;
+        JalaliDate expected;
+        StampDateTime local;
+    };
+    const Case cases[] = {
+        {"IMG_14021229_233000.jpg", 0, rule, {1402, 12, 29}, {2024, 3, 19, 23, 30, 0}},
+        {"IMG_14021229_233000.jpg", 60, rule, {1403, 1, 1}, {2024, 3, 20, 0, 30, 0}},
+        {"IMG_14021229_233000.jpg", 60, exact, {1403, 1, 1}, {2024, 3, 20, 0, 30, 0}},
+        {"IMG_14030101_001500.jpg", -30, exact, {1402, 12, 29}, {2024, 3, 19, 23, 45, 0}},
+        // 29 Esfand 1407 is 19 March 2029 in both; an hour later is a new year in one only.
+        {"IMG_14071229_233000.jpg", 60, rule, {1407, 12, 30}, {2029, 3, 20, 0, 30, 0}},
+        {"IMG_14071229_233000.jpg", 60, exact, {1408, 1, 1}, {2029, 3, 20, 0, 30, 0}},
+        {"20240131_233000.jpg", 60, rule, {1402, 11, 12}, {2024, 2, 1, 0, 30, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto date = ResolveCaptureDate({}, {}, c.name, WithShift(c.shift, c.calendar));
+        EXPECT_EQ(DateSourceName(date.Source), "FileName") << c.name;
+        EXPECT_EQ(date.Value, At(c.expected, c.local))
+            << c.name << " " << c.shift << " " << CalendarName(c.calendar);
+        EXPECT_EQ(date.Local, c.local) << c.name << " " << c.shift;
+        EXPECT_TRUE(date.HasTime) << c.name;
+    }
+}
+
+// A name that gives only a day (WhatsApp's) has no hour to put right: it moves by the shift's
+// whole days, towards zero, and keeps no time of day; its file times would say midnight.
+TEST(ResolveCaptureDate, ANameDateWithoutATimeMovesByWholeDaysOnly) {
+    struct Case {
+        const char* name;
+        int64_t shift;
+        CalendarChoice calendar;
+        JalaliDate expected;
+        StampDateTime local;
+    };
+    const Case cases[] = {
+        {"IMG-20240131-WA0007.jpg", 0, CalendarChoice::Rule, {1402, 11, 11}, {2024, 1, 31}},
+        {"IMG-20240131-WA0007.jpg", 1439, CalendarChoice::Rule, {1402, 11, 11}, {2024, 1, 31}},
+        {"IMG-20240131-WA0007.jpg", -60, CalendarChoice::Rule, {1402, 11, 11}, {2024, 1, 31}},
+        {"IMG-20240131-WA0007.jpg", 1590, CalendarChoice::Rule, {1402, 11, 12}, {2024, 2, 1}},
+        {"IMG-20240131-WA0007.jpg", -1560, CalendarChoice::Rule, {1402, 11, 10}, {2024, 1, 30}},
+        {"IMG-14071229-WA0001.jpg", 1440, CalendarChoice::Exact, {1408, 1, 1}, {2029, 3, 20}},
+    };
+    for (const auto& c : cases) {
+        const auto date = ResolveCaptureDate({}, {}, c.name, WithShift(c.shift, c.calendar));
+        EXPECT_EQ(DateSourceName(date.Source), "FileName") << c.name;
+        EXPECT_EQ(date.Value, At(c.expected, {})) << c.name << " " << c.shift;
+        EXPECT_EQ(date.Local, c.local) << c.name << " " << c.shift;
+        EXPECT_FALSE(date.HasTime) << c.name;
+    }
+}
+
+// As 29 February of a common year is no date, 30 Esfand of a common year is none: whether a year
+// has it depends on the calendar (1407 has it by the fixed rule, not by the exact calendar).
+TEST(ResolveCaptureDate, AJalaliNameDateMustBeADayOfTheChosenCalendar) {
+    struct Case {
+        const char* name;
+        CalendarChoice calendar;
+        DateSource expectedSource;
+    };
+    const Case cases[] = {
+        {"IMG_14031230_120000.jpg", CalendarChoice::Rule, DateSource::FileName},
+        {"IMG_14031230_120000.jpg", CalendarChoice::Exact, DateSource::FileName},
+        {"IMG_14021230_120000.jpg", CalendarChoice::Rule, DateSource::TypedDate},
+        {"IMG_14021230_120000.jpg", CalendarChoice::Exact, DateSource::TypedDate},
+        {"IMG_14071230_120000.jpg", CalendarChoice::Rule, DateSource::FileName},
+        {"IMG_14071230_120000.jpg", CalendarChoice::Exact, DateSource::TypedDate},
+        {"IMG_14080631_120000.jpg", CalendarChoice::Exact, DateSource::FileName},
+        {"IMG_14080731_120000.jpg", CalendarChoice::Exact, DateSource::TypedDate},
+    };
+    for (const auto& c : cases) {
+        for (const int64_t shift : {0, 60}) {
+            const auto date = ResolveCaptureDate({}, {}, c.name, WithShift(shift, c.calendar));
+            EXPECT_EQ(DateSourceName(date.Source), DateSourceName(c.expectedSource))
+                << c.name << " " << CalendarName(c.calendar) << " shift " << shift << ": "
+                << date.Value.Year << "/" << date.Value.Month << "/" << date.Value.Day;
+        }
+    }
+}
+
+// The shift puts a camera's clock right; a file time, the clock and a typed date are not the
+// camera's, and a name date is not read unless asked for.
+TEST(ResolveCaptureDate, TheClockShiftLeavesOtherSourcesAlone) {
+    TimeZone zone("UTC");
+    std::tm utc{};
+    utc.tm_year = 2015 - 1900;
+    utc.tm_mon = 2;
+    utc.tm_mday = 20;
+    utc.tm_hour = 21;
+    const int64_t lastWrite = timegm(&utc);
+    const FileTimes times{lastWrite, lastWrite, lastWrite};
+    const int64_t shift = 3 * 24 * 60 + 5 * 60;
+
+    StampSettings settings = WithShift(shift, CalendarChoice::Rule);
+    settings.TypedDate = {1402, 6, 31, 10, 5, 0};
+    const auto typed = ResolveCaptureDate({}, times, "DSC_0001.jpg", settings);
+    EXPECT_EQ(typed.Source, DateSource::TypedDate);
+    EXPECT_EQ(typed.Value, (StampDateTime{1402, 6, 31, 10, 5, 0}));
+    EXPECT_EQ(typed.Local, (StampDateTime{2023, 9, 22, 10, 5, 0}));
+    EXPECT_TRUE(typed.HasTime);
+
+    settings.DateFromName = false;
+    const auto notAskedFor = ResolveCaptureDate({}, times, "IMG_20240131_233000.jpg", settings);
+    EXPECT_EQ(notAskedFor.Source, DateSource::TypedDate);
+
+    for (const auto fallback : {FallbackSource::LastWriteTime, FallbackSource::CreationTime,
+                                FallbackSource::LastAccessTime}) {
+        settings.Fallback = fallback;
+        const auto date = ResolveCaptureDate({}, times, "DSC_0001.jpg", settings);
+        EXPECT_EQ(date.Value, (StampDateTime{1393, 12, 29, 21, 0, 0}))
+            << DateSourceName(date.Source);
+        EXPECT_EQ(date.Local, (StampDateTime{2015, 3, 20, 21, 0, 0}));
+    }
+
+    settings.Fallback = FallbackSource::CurrentTime;
+    const auto now = ResolveCaptureDate({}, times, "DSC_0001.jpg", settings);
+    const auto clock = LocalNow();
+    EXPECT_EQ(now.Source, DateSource::CurrentTime);
+    EXPECT_EQ(now.Local.Day, clock.Day);
+    EXPECT_EQ(now.Local.Hour, clock.Hour);
 }
 
 TEST(ReadFileTimes, ReadsTheThreeTimesOfARealFile) {

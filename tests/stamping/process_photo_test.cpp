@@ -145,7 +145,7 @@ TEST(ProcessPhoto, TheInkKeepsTheColoursHueInBothModes) {
         StampSettings settings = BesideSettings();
         settings.ColorRgb = c.colour;
         settings.Lossless = c.lossless;
-        settings.AutoSizeAmount = "8";  // thick strokes: their colour outlasts 4:2:0 chroma
+        settings.AutoSizeAmount = std::string("8");  // thick strokes: their colour outlasts 4:2:0 chroma
         const auto outcome = ProcessPhoto(photo, settings);
         ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
         const auto ink = InkColour(photo, Stamped(photo));

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <map>
 #include <set>
@@ -34,6 +37,7 @@
 
 #include "window_kit/fitted_label.h"
 #include "batch/progress_window.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
 #include "window_kit/persian_text.h"
@@ -44,6 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ListFiles;
+using testing::SharedPhoto;
 using testing::SyntheticKind;
 using testing::TempFolder;
 using testing::WaitUntil;
@@ -411,6 +416,45 @@ TEST(TMainPage, TheItemBuilderComposesTheSampleLine) {
     EXPECT_EQ(page.Template.ItemCount, 0);
 }
 
+// The builder's sample is written as the stamp will be, and follows the digits box at once, with
+// items in it or not. The ready-made mode has no sample, whatever the boxes.
+TEST(TMainPage, TheSampleLineFollowsTheDigitBoxes) {
+    TMainPage page(nullptr);
+    page.PersianDigits->setChecked(true);
+    page.TwoDigitTime->setChecked(true);
+    page.RadioButton3->setChecked(true);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
+    for (const int entry : {5, 9, 6, 9, 7, 4}) {  // hour : minute : second year
+        page.SelectedObj->setCurrentIndex(entry);
+        page.Button1->click();
+    }
+    // 11:10:10 1393; its minute and second have two digits either way.
+    const std::string persian = "۱۱ : ۱۰ : ۱۰ ۱۳۹۳ ";
+    const std::string ascii = "11 : 10 : 10 1393 ";
+    EXPECT_EQ(page.SampleTxt->text().toStdString(), persian);
+
+    struct Step {
+        QCheckBox* TMainPage::*box;
+        bool ticked;
+        std::string sample;
+    };
+    const Step steps[] = {
+        {&TMainPage::PersianDigits, false, ascii},
+        {&TMainPage::TwoDigitTime, false, ascii},
+        {&TMainPage::PersianDigits, true, persian},
+        {&TMainPage::TwoDigitTime, true, persian},
+    };
+    for (const auto& step : steps) {
+        (page.*step.box)->setChecked(step.ticked);
+        EXPECT_EQ(page.SampleTxt->text().toStdString(), step.sample)
+            << (page.*step.box)->text().toStdString() << (step.ticked ? " ticked" : " cleared");
+    }
+
+    page.RadioButton1->setChecked(true);
+    page.PersianDigits->setChecked(false);
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
+}
+
 TEST(TMainPage, TheTwoTextModesSwapTheTemplate) {
     TMainPage page(nullptr);
     page.RadioButton3->setChecked(true);
@@ -495,6 +539,33 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     EXPECT_EQ(read.Where, Placement::NearOrig);
 }
 
+// The camera's clock is put right by days, hours and minutes, forward or back.
+TEST(TMainPage, TheClockShiftIsReadInMinutesForwardOrBack) {
+    struct Case {
+        int direction;  // 0 forward, 1 back
+        int days, hours, minutes;
+        int64_t read;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 30, 1590},
+        {1, 1, 2, 30, -1590},
+        {1, 0, 0, 45, -45},
+        {0, 0, 0, 0, 0},
+        {1, 0, 0, 0, 0},
+        {0, 3650, 23, 59, int64_t{3650} * 1440 + 23 * 60 + 59},  // the most the fields take
+    };
+    for (const auto& c : cases) {
+        TMainPage page(nullptr);
+        Pick(page.ShiftDirection, c.direction);
+        page.ShiftDays->setValue(c.days);
+        page.ShiftHours->setValue(c.hours);
+        page.ShiftMinutes->setValue(c.minutes);
+        EXPECT_EQ(page.ReadStampSettings().ClockShiftMinutes, c.read)
+            << EntriesOf(page.ShiftDirection)[c.direction].toStdString() << " " << c.days << " "
+            << c.hours << ":" << c.minutes;
+    }
+}
+
 // Every field of a run's settings by its name, as text.
 std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
     auto number = [](auto value) { return std::to_string(static_cast<long long>(value)); };
@@ -531,6 +602,11 @@ std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
         {"Lossless", number(s.Lossless)},
         {"Upright", number(s.Upright)},
         {"Restamp", number(s.Restamp)},
+        {"DateFromName", number(s.DateFromName)},
+        {"ClockShiftMinutes", number(s.ClockShiftMinutes)},
+        {"PersianDigits", number(s.PersianDigits)},
+        {"TwoDigitTime", number(s.TwoDigitTime)},
+        {"OutputFileTimes", number(s.OutputFileTimes)},
     };
 }
 
@@ -579,6 +655,14 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
          [](StampSettings&) {}},
         {"Lossless", [](TMainPage& p) -> QAbstractButton* { return p.Lossless; },
          [](StampSettings& s) { s.Lossless = true; }},
+        {"DateFromName", [](TMainPage& p) -> QAbstractButton* { return p.DateFromName; },
+         [](StampSettings& s) { s.DateFromName = true; }},
+        {"PersianDigits", [](TMainPage& p) -> QAbstractButton* { return p.PersianDigits; },
+         [](StampSettings& s) { s.PersianDigits = true; }},
+        {"TwoDigitTime", [](TMainPage& p) -> QAbstractButton* { return p.TwoDigitTime; },
+         [](StampSettings& s) { s.TwoDigitTime = true; }},
+        {"KeepFileTimes", [](TMainPage& p) -> QAbstractButton* { return p.KeepFileTimes; },
+         [](StampSettings& s) { s.OutputFileTimes = FileTimesChoice::Keep; }},
     };
     for (const auto& c : cases) {
         TMainPage page(nullptr);
@@ -908,6 +992,10 @@ TEST(PersianCaptions, TheBoxesBeyondTheDesignAreCaptionedInPersian) {
         {page.Upright, QStringLiteral("مهر ایستاده در عکس\u200Cهای چرخیده")},
         {page.Lossless, QStringLiteral("مهر زدن بدون افت کیفیت عکس")},
         {page.SubFolders, QStringLiteral("شامل زیرپوشه\u200Cها")},
+        {page.DateFromName, QStringLiteral("خواندن تاریخ از نام فایل، اگر عکس تاریخ نداشت")},
+        {page.PersianDigits, QStringLiteral("نمایش اعداد با ارقام فارسی")},
+        {page.TwoDigitTime, QStringLiteral("دقیقه و ثانیه دو رقمی")},
+        {page.KeepFileTimes, QStringLiteral("حفظ تاریخ\u200Cهای فایل اصلی")},
     };
     for (const auto& [box, caption] : cases) {
         EXPECT_EQ(box->text().toStdString(), caption.toStdString());
@@ -950,6 +1038,78 @@ TEST(WizardCycle, RunsOneAfterAnotherWithTheSettingsKept) {
     ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
     EXPECT_TRUE(fs::exists(temp / "in" / "2014" / "a.jpg.Marked.jpg"));
     EXPECT_EQ(wizard.ToMarkList->count(), 0);
+}
+
+// The wizard as the progress window meets it, keeping the settings each run read.
+class RecordingRunSource : public MainPageRunSource {
+  public:
+    using MainPageRunSource::MainPageRunSource;
+    StampSettings ReadStampSettings() const override {
+        Read.push_back(MainPageRunSource::ReadStampSettings());
+        return Read.back();
+    }
+    mutable std::vector<StampSettings> Read;
+};
+
+// A photo that lost its EXIF date, named as WhatsApp names it, stamped from the wizard with every
+// date and digit box ticked and a clock shift set: the run reads them all, and the stamped photo
+// keeps the source's file times to the nanosecond.
+TEST(WizardCycle, ARunReadsTheNameDateDigitAndShiftSettingsAndKeepsTheFileTimes) {
+    TempFolder temp;
+    fs::create_directory(temp / "in");
+    const auto photo = temp / "in" / "IMG-20240131-WA0007.jpg";
+    fs::copy_file(SharedPhoto("recurser/Landscape_1.jpg"), photo);
+    const timespec accessed{1012345678, 250000000};  // 2002, after the modification
+    const timespec modified{981173106, 500000000};   // 2001-02-03 04:05:06.5 UTC
+    const timespec times[2] = {accessed, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
+
+    TPrsFrm progress;
+    TMainPage wizard(&progress);
+    RecordingRunSource source(wizard);
+    progress.SetWizard(&source);
+    wizard.OutputFolder = temp / "out";
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
+        wizard.PersianDigits->setChecked(true);
+        wizard.TwoDigitTime->setChecked(true);
+        ClickPanel(wizard.Panel1);
+        wizard.DateFromName->setChecked(true);
+        Pick(wizard.ShiftDirection, 0);
+        wizard.ShiftDays->setValue(1);
+        wizard.ShiftHours->setValue(2);
+        wizard.ShiftMinutes->setValue(30);
+        ClickPanel(wizard.Panel1);
+        wizard.KeepFileTimes->setChecked(true);
+        wizard.NearOrig->setChecked(true);
+        wizard.WMDropFiles({temp / "in"});
+        ClickPanel(wizard.Panel1);
+    });
+    progress.FormShow();
+    ASSERT_TRUE(WaitUntil([&] { return wizard.isVisible(); }));
+
+    ASSERT_EQ(ListFiles(temp / "in"),
+              (std::vector<std::string>{"IMG-20240131-WA0007.jpg",
+                                        "IMG-20240131-WA0007.jpg.Marked.jpg"}));
+    const auto stamped = temp / "in" / "IMG-20240131-WA0007.jpg.Marked.jpg";
+    struct stat kept {};
+    ASSERT_EQ(stat(stamped.c_str(), &kept), 0);  // before reading it moves the access time
+    EXPECT_EQ(kept.st_mtim.tv_sec, modified.tv_sec);
+    EXPECT_EQ(kept.st_mtim.tv_nsec, modified.tv_nsec);
+    EXPECT_EQ(kept.st_atim.tv_sec, accessed.tv_sec);
+    EXPECT_EQ(kept.st_atim.tv_nsec, accessed.tv_nsec);
+    DecodedPhoto pixels;
+    EXPECT_TRUE(DecodeJpeg(testing::ReadBytes(stamped), DecodeExtent::FullImage, pixels));
+    EXPECT_EQ(pixels.Width, 1800);
+
+    ASSERT_FALSE(source.Read.empty());
+    for (const StampSettings& read : source.Read) {
+        EXPECT_TRUE(read.DateFromName);
+        EXPECT_EQ(read.ClockShiftMinutes, 1590);  // 1 day 2:30 forward
+        EXPECT_TRUE(read.PersianDigits);
+        EXPECT_TRUE(read.TwoDigitTime);
+        EXPECT_EQ(read.OutputFileTimes, FileTimesChoice::Keep);
+    }
 }
 
 }  // namespace
