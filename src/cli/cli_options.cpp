@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -262,9 +263,11 @@ std::optional<int64_t> ParseClockShift(std::string_view text) {
         text.remove_prefix(1);
     }
     int64_t days = 0;
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     if (const auto d = text.find('d'); d != std::string_view::npos) {
-        const auto parsed = ParseInRange(std::string(text.substr(0, d)), 0, 36500);
-        if (!parsed || d == 0) {
+        const auto dayText = text.substr(0, d);
+        const auto parsed = ParseInRange(std::string(dayText), 0, 36500);
+        if (!parsed || dayText.empty() || !std::all_of(dayText.begin(), dayText.end(), isDigit)) {
             return std::nullopt;
         }
         days = *parsed;
@@ -272,8 +275,8 @@ std::optional<int64_t> ParseClockShift(std::string_view text) {
     }
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3 ||
-        !std::isdigit(static_cast<unsigned char>(text[0])) ||
-        !std::isdigit(static_cast<unsigned char>(text[colon + 1]))) {
+        !std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isDigit) ||
+        !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(colon) + 1, text.end(), isDigit)) {
         return std::nullopt;
     }
     const auto hours = ParseInRange(std::string(text.substr(0, colon)), 0, 23);

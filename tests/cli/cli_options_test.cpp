@@ -296,6 +296,7 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--shift", "01:00x", "a.jpg"}, "\"01:00x\" for --shift"},
         {{"--shift", "1d-01:00", "a.jpg"}, "\"1d-01:00\" for --shift"},
         {{"--shift", "01:-5", "a.jpg"}, "\"01:-5\" for --shift"},
+        {{"--shift", "-+1d01:00", "a.jpg"}, "\"-+1d01:00\" for --shift"},
         {{"a.jpg", "--shift"}, "--shift needs a value"},
         {{"--output=", "a.jpg"}, "\"\" for --output"},
         {{}, "no photo or folder given"},
