@@ -22,7 +22,7 @@ void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message
 
 int main(int argc, char* argv[]) {
     qInstallMessageHandler(PrintQtMessage);
-    const auto textRendering = stampora::StartTextRendering(argc, argv);
+    const auto textRendering = stampora::StartTextRendering(argv[0]);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
     if (options && options->Help) {

@@ -2,10 +2,13 @@
 
 namespace stampora {
 
-std::unique_ptr<QGuiApplication> StartTextRendering(int& argc, char** argv) {
+std::unique_ptr<QGuiApplication> StartTextRendering(const char* programName) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // QGuiApplication keeps these for its whole life.
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(programName), nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     }
     const std::filesystem::path folder = argv[1];
     const std::vector<std::filesystem::path> photos(argv + 2, argv + argc);
-    const auto textRendering = stampora::StartTextRendering(argc, argv);
+    const auto textRendering = stampora::StartTextRendering(argv[0]);
     namespace testing = stampora::testing;
     try {
         for (const auto& path : testing::WriteHostileFiles(folder)) {

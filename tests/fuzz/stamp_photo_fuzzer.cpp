@@ -26,7 +26,7 @@ stampora::StampSettings SettingsFor(bool lossless) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    static const auto textRendering = stampora::StartTextRendering(*argc, *argv);
+    static const auto textRendering = stampora::StartTextRendering((*argv)[0]);
     return 0;
 }
 

@@ -3,7 +3,7 @@
 #include "stamping/text_rendering.h"
 
 int main(int argc, char* argv[]) {
-    const auto textRendering = stampora::StartTextRendering(argc, argv);
+    const auto textRendering = stampora::StartTextRendering(argv[0]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
