@@ -53,13 +53,26 @@ What the stamp says:
 Where and how it is drawn:
   --position top|bottom   the edge the vertical margin counts from (default bottom)
   --top-margin N          percent of the height (default 15)
-  --left-margin N         percent of the width, from the left (default 5)
+  --left-margin N         percent of the width, from the left, or from the right with
+                          --align right (default 5)
+  --align left|right|center
+                          the line's left end stands the margin from the left edge
+                          (default), its right end the margin from the right edge, or it
+                          is centred (the margin then does nothing); with --upright, the
+                          edges of the picture as shown
   --size-ratio N          automatic size: N percent of the width, in points (default 2)
+  --size-from width|long  the automatic size in percent of the width (default) or of the
+                          longer side, so that portrait and landscape photos of one camera
+                          get one size
   --font-size PT          a fixed size in points instead of the automatic size
   --font FAMILY           font family (default "B Zar", bold; an installed Persian face
                           stands in for a family that is not installed)
   --bold on|off, --italic on|off, --underline on|off, --strike-out on|off
   --color #RRGGBB         colour (default #FF8000)
+  --style plain|outline|shadow|box
+                          plain text (default); a contrasting halo around the letters;
+                          a soft dark shadow under them; or a half-transparent contrasting
+                          box behind the line, so that the stamp reads on any photo
   --digits persian|latin  the stamp's numbers in Persian digits (۱۴۰۳) or, by default, in
                           0 to 9
   --pad-time              minutes and seconds with two digits (14 : 06, not 14 : 6)
@@ -317,6 +330,20 @@ std::optional<std::string> SetFileTimes(const std::string& value, CliOptions& op
     return std::nullopt;
 }
 
+// One of a few words, each naming a value of the setting.
+template <typename Value>
+Handler Choice(Value StampSettings::*field, const char* option,
+               std::map<std::string, Value, std::less<>> words, const char* expected) {
+    return [=](const std::string& value, CliOptions& options) -> std::optional<std::string> {
+        const auto word = words.find(value);
+        if (word == words.end()) {
+            return Bad(option, value, expected);
+        }
+        options.Settings.*field = word->second;
+        return std::nullopt;
+    };
+}
+
 std::optional<std::string> SetCalendar(const std::string& value, CliOptions& options) {
     if (value != "rule" && value != "exact") {
         return Bad("--calendar", value, "rule or exact");
@@ -367,6 +394,19 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--shift", SetShift},
         {"--digits", SetDigits},
         {"--file-times", SetFileTimes},
+        {"--align", Choice(&StampSettings::Align, "--align",
+                           {{"left", HorizontalAlign::Left},
+                            {"right", HorizontalAlign::Right},
+                            {"center", HorizontalAlign::Center}},
+                           "left, right or center")},
+        {"--style", Choice(&StampSettings::Style, "--style",
+                           {{"plain", StampStyle::Plain},
+                            {"outline", StampStyle::Outline},
+                            {"shadow", StampStyle::Shadow},
+                            {"box", StampStyle::Box}},
+                           "plain, outline, shadow or box")},
+        {"--size-from", Choice(&StampSettings::SizeFromLongSide, "--size-from",
+                               {{"width", false}, {"long", true}}, "width or long")},
         {"--jobs", SetJobs},
         {"--files-from",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {

@@ -1,13 +1,19 @@
 #include "stamping/draw_stamp.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+
+#include "stamping/stamp_style.h"
 
 namespace stampora {
 
@@ -34,14 +40,58 @@ QTextOption LineOption() {
     return option;
 }
 
-// The box the line is laid out in, in the shown picture.
-QRectF LineBox(const QString& text, const StampLayout& layout, const QFont& font) {
+// The line's own box in the shown picture: its advance and height, its left edge where the
+// alignment puts it.
+QRectF LineRect(const QString& text, const StampLayout& layout, const QFont& font) {
     const QFontMetricsF metrics(font);
-    return {static_cast<qreal>(layout.X), static_cast<qreal>(layout.Y),
-            metrics.horizontalAdvance(text, LineOption()) + metrics.height(), metrics.height() * 2};
+    const qreal advance = metrics.horizontalAdvance(text, LineOption());
+    qreal left = layout.X;
+    switch (layout.Align) {
+        case HorizontalAlign::Left: break;
+        case HorizontalAlign::Right: left -= advance; break;
+        case HorizontalAlign::Center: left -= advance / 2; break;
+    }
+    return {left, static_cast<qreal>(layout.Y), advance, metrics.height()};
 }
 
-// From the shown picture to the stored pixels, for each EXIF orientation.
+// The box the line is laid out in: room to spare, so that nothing of it is cut.
+QRectF LayoutBox(const QRectF& line) {
+    return {line.left(), line.top(), line.width() + line.height(), line.height() * 2};
+}
+
+// The outlines of the line's glyphs where drawing it in its layout box puts them.
+QPainterPath GlyphOutlines(const QString& text, const QFont& font, const QRectF& box) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(LineOption());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(box.width());
+    line.setPosition({0, 0});
+    layout.endLayout();
+    QPainterPath outlines;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const auto glyphs = run.glyphIndexes();
+        const auto positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
+        }
+    }
+    return outlines.translated(box.topLeft());
+}
+
+QTransform ShownToPixels(const StampPlacement& placement) {
+    return ShownToStored(placement.Orientation, placement.StoredWidth, placement.StoredHeight) *
+           QTransform::fromTranslate(-placement.OriginX, -placement.OriginY) *
+           QTransform::fromScale(placement.ScaleX, placement.ScaleY);
+}
+
+bool DrawsNothing(const std::u16string& text, const StampPlacement& placement) {
+    return placement.Layout.PixelSize <= 0 || text.empty();
+}
+
+}  // namespace
+
 QTransform ShownToStored(int orientation, qreal width, qreal height) {
     switch (orientation) {
         case 2: return {-1, 0, 0, 1, width, 0};
@@ -54,17 +104,6 @@ QTransform ShownToStored(int orientation, qreal width, qreal height) {
         default: return {};
     }
 }
-
-QTransform ShownToPixels(const StampPlacement& placement) {
-    return ShownToStored(placement.Orientation, placement.StoredWidth, placement.StoredHeight) *
-           QTransform::fromTranslate(-placement.OriginX, -placement.OriginY);
-}
-
-bool DrawsNothing(const std::u16string& text, const StampPlacement& placement) {
-    return placement.Layout.PixelSize <= 0 || text.empty();
-}
-
-}  // namespace
 
 std::pair<int32_t, int32_t> ShownSize(int orientation, int32_t storedWidth, int32_t storedHeight) {
     if (orientation >= 5 && orientation <= 8) {
@@ -80,29 +119,57 @@ void DrawStamp(DecodedPhoto& pixels, const std::u16string& text, const StampPlac
     }
     const QString line = QString::fromStdU16String(text);
     const QFont font = SizedFont(style, placement.Layout);
+    const QRectF lineRect = LineRect(line, placement.Layout, font);
     QImage image = WrapPixels(pixels);
     QPainter painter(&image);
     painter.setTransform(ShownToPixels(placement));
+    if (style.Style != StampStyle::Plain) {
+        const QPainterPath glyphs = style.Style == StampStyle::Box
+                                        ? QPainterPath()
+                                        : GlyphOutlines(line, font, LayoutBox(lineRect));
+        DrawUnderLine(painter, style.Style, lineRect, glyphs, style.Color,
+                      placement.Layout.PixelSize);
+    }
     painter.setFont(font);
     painter.setPen(style.Color);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.drawText(LineBox(line, placement.Layout, font), line, LineOption());
+    painter.drawText(LayoutBox(lineRect), line, LineOption());
+}
+
+std::optional<QRectF> StampBox(const std::u16string& text, const StampPlacement& placement,
+                               const StampFont& style) {
+    if (DrawsNothing(text, placement)) {
+        return std::nullopt;
+    }
+    const QFont font = SizedFont(style, placement.Layout);
+    const QRectF line = LineRect(QString::fromStdU16String(text), placement.Layout, font);
+    const qreal reach = StyleReach(style.Style, placement.Layout.PixelSize);
+    return line.adjusted(-reach, -reach, reach, reach);
+}
+
+std::optional<int32_t> StampOverflow(const std::u16string& text, const StampPlacement& placement,
+                                     const StampFont& style) {
+    const auto box = StampBox(text, placement, style);
+    if (!box) {
+        return std::nullopt;
+    }
+    const auto [width, height] =
+        ShownSize(placement.Orientation, placement.StoredWidth, placement.StoredHeight);
+    const qreal past = std::max({qreal{0}, -box->left(), -box->top(), box->right() - width,
+                                 box->bottom() - height});
+    return static_cast<int32_t>(std::ceil(past));
 }
 
 PixelRect StampArea(const std::u16string& text, const StampPlacement& placement,
                     const StampFont& style) {
-    if (DrawsNothing(text, placement)) {
+    const auto box = StampBox(text, placement, style);
+    if (!box) {
         return {};
     }
-    const QFont font = SizedFont(style, placement.Layout);
-    const QString line = QString::fromStdU16String(text);
-    // The line's advance and height, and a margin of a quarter line for what reaches past them:
-    // italics, marks above the letters, antialiasing.
-    const QFontMetricsF metrics(font);
-    const qreal margin = metrics.height() / 4;
-    const QRectF shown(placement.Layout.X - margin, placement.Layout.Y - margin,
-                       metrics.horizontalAdvance(line, LineOption()) + 2 * margin,
-                       metrics.height() + 2 * margin);
+    // A margin of a quarter line for what reaches past the line's box: italics, marks above the
+    // letters, antialiasing.
+    const qreal margin = box->height() / 4;
+    const QRectF shown = box->adjusted(-margin, -margin, margin, margin);
     const QRectF stored =
         ShownToStored(placement.Orientation, placement.StoredWidth, placement.StoredHeight)
             .mapRect(shown);

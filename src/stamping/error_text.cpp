@@ -73,6 +73,11 @@ std::string EnglishText(const Warning& warning) {
         case WarningKind::NameTaken:
             return "written as " + warning.Target + ", since " + warning.Path +
                    " of the same run goes to the name it would have had";
+        case WarningKind::StampOutside:
+            return "the stamp falls outside the picture by " + std::to_string(warning.Pixels) +
+                   " px";
+        case WarningKind::NothingDrawn:
+            return "nothing is drawn: the stamp's size is 0 or its text is empty";
         case WarningKind::TimesNotSet:
             return "the file system did not take the file times asked for; the stamped photo has "
                    "new ones";

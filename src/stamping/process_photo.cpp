@@ -16,6 +16,7 @@
 #include "stamping/lossless/lossless_stamp.h"
 #include "stamping/output_target.h"
 #include "stamping/photo_file.h"
+#include "stamping/photo_preview.h"
 #include "stamping/stamp_font.h"
 #include "stamping/stamp_layout.h"
 #include "stamping/lossless/stamp_record.h"
@@ -116,10 +117,12 @@ struct PhotoStamper::State {
     Result<> Read(const fs::path& source);
     Result<> Load(PhotoOutcome& outcome);
     Result<> Examine(PhotoOutcome& outcome, const FileTimes& fileTimes);
+    void WarnWhereTheStampDoesNotFit(PhotoOutcome& outcome) const;
     Result<> ClearOldStamp();
     Result<> Stamp(PhotoOutcome& outcome);
     Result<> StampLosslessly(PhotoOutcome& outcome, const StampPlacement& placement);
     Result<> Reencode(PhotoOutcome& outcome, const StampPlacement& placement);
+    Result<> Preview(PhotoPreview& preview, int32_t longerSide);
     StampPlacement PlacementFor(int32_t storedWidth, int32_t storedHeight) const;
     Result<> CheckTarget(PhotoOutcome& outcome) const;
     std::optional<FileTimesToSet> TimesFor(const PhotoOutcome& outcome) const;
@@ -181,7 +184,19 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
                                     {.PersianDigits = Settings.PersianDigits,
                                      .TwoDigitTime = Settings.TwoDigitTime,
                                      .WithTime = outcome.Date->HasTime});
+    WarnWhereTheStampDoesNotFit(outcome);
     return {};
+}
+
+// The margins' arithmetic can put the line partly or wholly past the picture's edges: the photo
+// is stamped as the settings say, and the user hears of it.
+void PhotoStamper::State::WarnWhereTheStampDoesNotFit(PhotoOutcome& outcome) const {
+    const auto past = StampOverflow(outcome.Text, PlacementFor(Photo.Width, Photo.Height), Font);
+    if (!past) {
+        outcome.Warnings.push_back({.Kind = WarningKind::NothingDrawn});
+    } else if (*past > 0) {
+        outcome.Warnings.push_back({.Kind = WarningKind::StampOutside, .Pixels = *past});
+    }
 }
 
 Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
@@ -261,6 +276,39 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
         return encoded;
     }
     CarryDataAfterPicture(File, Photo.PictureEnd, Encoded);
+    return {};
+}
+
+// The same steps as a run's, on pixels decoded at a reduced scale: the layout is the full-size
+// one, scaled with the pixels, so the stamp stands where it will on the photo.
+Result<> PhotoStamper::State::Preview(PhotoPreview& preview, int32_t longerSide) {
+    PhotoOutcome& outcome = preview.Outcome;
+    if (!Geometry) {
+        return Geometry.Failure();
+    }
+    SourceTimes = ReadFileTimes(outcome.Source);
+    if (auto read = Read(outcome.Source); !read) {
+        return read;
+    }
+    if (auto examined = Examine(outcome, SourceTimes); !examined) {
+        return examined;
+    }
+    const int32_t fullWidth = Photo.Width;
+    const int32_t fullHeight = Photo.Height;
+    if (auto decoded = DecodeJpegReduced(File, longerSide, Photo); !decoded) {
+        return decoded;
+    }
+    StampPlacement placement = PlacementFor(fullWidth, fullHeight);
+    placement.ScaleX = static_cast<qreal>(Photo.Width) / fullWidth;
+    placement.ScaleY = static_cast<qreal>(Photo.Height) / fullHeight;
+    DrawStamp(Photo, outcome.Text, placement, Font);
+    const int orientation = Exif.Orientation.value_or(1);
+    preview.Picture = ShownPicture(Photo, orientation, longerSide);
+    std::tie(preview.FullWidth, preview.FullHeight) =
+        ShownSize(orientation >= 2 && orientation <= 8 ? orientation : 1, fullWidth, fullHeight);
+    if (const auto box = StampBox(outcome.Text, placement, Font)) {
+        preview.StampBox = BoxInShownPicture(*box, placement, orientation, preview.Picture);
+    }
     return {};
 }
 
@@ -359,6 +407,15 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
         stamped = state_->Encoded;
         return {};
     });
+}
+
+Result<PhotoPreview> PhotoStamper::PreviewPhoto(const fs::path& source, int32_t longerSide) {
+    PhotoPreview preview;
+    preview.Outcome.Source = AbsolutePath(source);
+    if (auto done = Guarded([&] { return state_->Preview(preview, longerSide); }); !done) {
+        return done.Failure();
+    }
+    return preview;
 }
 
 PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source) {

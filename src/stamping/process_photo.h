@@ -31,6 +31,8 @@ struct PhotoOutcome {
 // would, it clears the temporary files that earlier, killed runs left there; the stampers of one
 // run share that sweep, so each folder is swept once. Drawing needs a QGuiApplication (see
 // text_rendering.h).
+struct PhotoPreview;
+
 class PhotoStamper {
   public:
     explicit PhotoStamper(StampSettings settings,
@@ -48,6 +50,10 @@ class PhotoStamper {
     // Everything but the drawing and the writing: the date, the text and the target.
     PhotoOutcome PlanPhoto(const std::filesystem::path& source);
     PhotoOutcome PlanPhoto(const std::filesystem::path& source, const std::filesystem::path& target);
+
+    // The photo with its stamp drawn as the run would draw it, decoded at a reduced scale and
+    // turned as a viewer shows it, its longer side at most the one given; nothing is written.
+    Result<PhotoPreview> PreviewPhoto(const std::filesystem::path& source, int32_t longerSide);
 
     // Takes a lossless stamp off and writes the photo as it was to the target.
     PhotoOutcome UnstampPhoto(const std::filesystem::path& source);

@@ -68,6 +68,8 @@ enum class WarningKind {
     EncodedAgain,  // Cause: why the lossless stamp could not serve, so the photo was encoded again
     NameTaken,     // Path: an earlier photo of the run that goes to Target; this one got a new name
     TimesNotSet,   // the file system refused the file times asked for; the file has new ones
+    StampOutside,  // Pixels: how far the stamp's box reaches past the picture's edges
+    NothingDrawn,  // the stamp's size is 0 or less, or its text is empty
 };
 
 struct Warning {
@@ -76,6 +78,7 @@ struct Warning {
     std::string Target;
     std::string Detail;
     std::optional<Error> Cause;
+    int64_t Pixels = 0;
 };
 
 // A value, or the error that stands in its place; the caller must look.

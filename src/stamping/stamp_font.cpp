@@ -43,7 +43,7 @@ StampFont PrepareStampFont(const StampSettings& settings) {
     const QColor color(static_cast<int>((settings.ColorRgb >> 16) & 0xFF),
                        static_cast<int>((settings.ColorRgb >> 8) & 0xFF),
                        static_cast<int>(settings.ColorRgb & 0xFF));
-    return {font, color};
+    return {font, color, settings.Style};
 }
 
 }  // namespace stampora

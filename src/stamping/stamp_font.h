@@ -14,6 +14,7 @@ namespace stampora {
 struct StampFont {
     QFont Font;
     QColor Color;
+    StampStyle Style = StampStyle::Plain;
 };
 
 StampFont PrepareStampFont(const StampSettings& settings);

@@ -58,7 +58,9 @@ Result<StampGeometry> ReadStampGeometry(const StampSettings& settings) {
     StampGeometry geometry{.Edge = settings.Edge,
                            .VerticalMargin = *vertical,
                            .HorizontalMargin = *horizontal,
-                           .AutoSize = settings.AutoSize};
+                           .Align = settings.Align,
+                           .AutoSize = settings.AutoSize,
+                           .SizeFromLongSide = settings.SizeFromLongSide};
     if (settings.AutoSize) {
         const auto ratio = ParseInteger(settings.AutoSizeAmount);
         if (!ratio) {
@@ -78,9 +80,17 @@ StampLayout ComputeStampLayout(int32_t width, int32_t height, const StampGeometr
         geometry.Edge == VerticalEdge::Bottom
             ? Truncate(static_cast<double>(height) - PercentOf(height, geometry.VerticalMargin))
             : Truncate(PercentOf(height, geometry.VerticalMargin));
-    layout.X = Truncate(PercentOf(width, geometry.HorizontalMargin));
+    switch (geometry.Align) {
+        case HorizontalAlign::Left: layout.X = Truncate(PercentOf(width, geometry.HorizontalMargin)); break;
+        case HorizontalAlign::Right:
+            layout.X = Truncate(static_cast<double>(width) - PercentOf(width, geometry.HorizontalMargin));
+            break;
+        case HorizontalAlign::Center: layout.X = width / 2; break;
+    }
+    layout.Align = geometry.Align;
+    const int32_t sizeBase = geometry.SizeFromLongSide ? std::max(width, height) : width;
     layout.PixelSize = geometry.AutoSize
-                           ? PointsToPixels(Truncate(PercentOf(width, geometry.SizeRatio)))
+                           ? PointsToPixels(Truncate(PercentOf(sizeBase, geometry.SizeRatio)))
                            : geometry.FixedPixelSize;
     return layout;
 }

@@ -13,17 +13,21 @@ namespace stampora {
 struct StampGeometry {
     VerticalEdge Edge = VerticalEdge::Bottom;
     int32_t VerticalMargin = 0;    // percent of the height, from the chosen edge
-    int32_t HorizontalMargin = 0;  // percent of the width, from the left
+    int32_t HorizontalMargin = 0;  // percent of the width, from the edge Align names
+    HorizontalAlign Align = HorizontalAlign::Left;
     bool AutoSize = true;
-    int32_t SizeRatio = 0;       // with AutoSize: percent of the width, in points
+    int32_t SizeRatio = 0;  // with AutoSize: percent of the width (or the longer side), in points
+    bool SizeFromLongSide = false;
     int32_t FixedPixelSize = 0;  // without it
 };
 
-// Where the stamp's text box starts and how tall its characters are.
+// Where the stamp's text box stands and how tall its characters are. X is the box's left edge,
+// its right edge, or the picture's middle, as Align says; the line's width decides the rest.
 struct StampLayout {
     int32_t X = 0;
     int32_t Y = 0;
     int32_t PixelSize = 0;  // 0 or less draws nothing
+    HorizontalAlign Align = HorizontalAlign::Left;
 
     friend bool operator==(const StampLayout&, const StampLayout&) = default;
 };

@@ -11,6 +11,14 @@ namespace stampora {
 
 enum class VerticalEdge { Bottom, Top };
 
+// Where the horizontal margin counts from: the left edge (the original rule), the right edge (the
+// line's right end stands the margin from it), or neither: the line is centred.
+enum class HorizontalAlign { Left, Right, Center };
+
+// How the stamp stands out from the photo: plain text, a contrasting halo around the glyphs, a
+// soft dark shadow under them, or a half-transparent contrasting box behind the line.
+enum class StampStyle { Plain, Outline, Shadow, Box };
+
 // Where the date of a photo without an EXIF date comes from.
 enum class FallbackSource { LastWriteTime, CreationTime, LastAccessTime, CurrentTime, TypedDate };
 
@@ -57,6 +65,9 @@ struct StampSettings {
     bool PersianDigits = false;     // the stamp's numbers in Persian digits
     bool TwoDigitTime = false;      // minutes and seconds with two digits
     FileTimesChoice OutputFileTimes = FileTimesChoice::New;
+    HorizontalAlign Align = HorizontalAlign::Left;
+    StampStyle Style = StampStyle::Plain;
+    bool SizeFromLongSide = false;  // the automatic size in percent of the longer side
 };
 
 }  // namespace stampora

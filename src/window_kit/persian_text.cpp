@@ -115,6 +115,11 @@ QString PersianWords(const Warning& warning) {
             return QStringLiteral("با نام ") + LeftToRight(warning.Target) +
                    QStringLiteral(" نوشته شد، چون عکس ") + LeftToRight(warning.Path) +
                    QStringLiteral(" از همین اجرا به نام اصلی آن رفت");
+        case WarningKind::StampOutside:
+            return QStringLiteral("مهر ") + Number(static_cast<uint64_t>(warning.Pixels)) +
+                   QStringLiteral(" نقطه از لبه عکس بیرون می‌افتد");
+        case WarningKind::NothingDrawn:
+            return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
         case WarningKind::TimesNotSet:
             return QStringLiteral(
                 "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");

@@ -238,7 +238,10 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         WriteBytes(source, original);
         const auto outcome = ProcessPhoto(source, LosslessBeside());
         ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-        EXPECT_TRUE(outcome.Warnings.empty()) << EnglishText(outcome.Warnings.front());
+        // A wide, low photo gets the line a pixel past its bottom edge, and hears of it.
+        for (const auto& warning : outcome.Warnings) {
+            EXPECT_EQ(warning.Kind, WarningKind::StampOutside) << EnglishText(warning);
+        }
         const auto stamped = ReadBytes(Beside(source));
 
         // Quantization, sampling, component count, baseline or progressive, restart interval, and

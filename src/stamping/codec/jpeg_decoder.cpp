@@ -1,6 +1,8 @@
 #include "stamping/codec/jpeg_decoder.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,11 +55,24 @@ void ReadCmyk(jpeg_decompress_struct& info, DecodedPhoto& photo) {
     }
 }
 
-Result<> ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
+// The eighths of the full size that still give the longer side asked for; 8 when none smaller does.
+unsigned int ScaleInEighths(const jpeg_decompress_struct& info, int32_t longerSide) {
+    const uint64_t longest = std::max(info.image_width, info.image_height);
+    for (unsigned int eighths = 1; eighths < 8; ++eighths) {
+        if ((longest * eighths + 7) / 8 >= static_cast<uint64_t>(std::max(longerSide, 1))) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+Result<> ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo, unsigned int eighths) {
     info.out_color_space = OutputColorSpace(info.jpeg_color_space);
     info.dct_method = JDCT_ISLOW;
     info.do_block_smoothing = TRUE;
     info.do_fancy_upsampling = TRUE;
+    info.scale_num = eighths;
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
 
     photo.Width = static_cast<int32_t>(info.output_width);
@@ -76,9 +91,9 @@ Result<> ReadPixels(jpeg_decompress_struct& info, DecodedPhoto& photo) {
     return {};
 }
 
-}  // namespace
-
-Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedPhoto& photo) {
+// The header, and with pixels the whole picture: at full size, or reduced to a longer side.
+Result<> Decode(std::span<const uint8_t> file, std::optional<int32_t> reducedTo,
+                bool pixels, DecodedPhoto& photo) {
     JpegErrorHandler errors;
     jpeg_decompress_struct info{};
     InstallJpegErrorHandler(info, errors);
@@ -99,8 +114,9 @@ Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedP
                          .Width = info.image_width,
                          .Height = info.image_height};
         }
-        if (extent == DecodeExtent::FullImage) {
-            if (auto read = ReadPixels(info, photo); !read) {
+        if (pixels) {
+            const unsigned int eighths = reducedTo ? ScaleInEighths(info, *reducedTo) : 8;
+            if (auto read = ReadPixels(info, photo, eighths); !read) {
                 return read;
             }
             photo.PictureEnd = BytesRead(info, file.size());
@@ -112,6 +128,17 @@ Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedP
     }
     photo.Warnings = std::move(errors.Warnings);
     return {};
+}
+
+}  // namespace
+
+Result<> DecodeJpeg(std::span<const uint8_t> file, DecodeExtent extent, DecodedPhoto& photo) {
+    return Decode(file, std::nullopt, extent == DecodeExtent::FullImage, photo);
+}
+
+Result<> DecodeJpegReduced(std::span<const uint8_t> file, int32_t longerSide,
+                           DecodedPhoto& photo) {
+    return Decode(file, longerSide, true, photo);
 }
 
 }  // namespace stampora
