@@ -83,6 +83,12 @@ bool IsStampedCopy(const fs::path& path) {
     return EndsWithIgnoringCase(path.filename().string(), ".marked.jpg");
 }
 
+WalkOptions WalkOptionsFor(const StampSettings& settings) {
+    return {.IncludeSubFolders = settings.IncludeSubFolders,
+            .OutputFolder =
+                settings.Where == Placement::InNewPath ? settings.OutputFolder : fs::path()};
+}
+
 PhotoWalk::PhotoWalk(std::vector<fs::path> items, WalkOptions options)
     : items_(std::move(items)),
       options_(std::move(options)),

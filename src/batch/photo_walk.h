@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stamping/result.h"
+#include "stamping/stamp_settings.h"
 
 namespace stampora {
 
@@ -38,6 +39,9 @@ struct WalkOptions {
     // its own output.
     std::filesystem::path OutputFolder;
 };
+
+// A run's walk options: the output folder is passed over only where the run writes into it.
+WalkOptions WalkOptionsFor(const StampSettings& settings);
 
 // Walks a run's items in list order. A file item is a photo whatever its name. A folder gives
 // the entries whose names end in ".jpg", ".jpeg" or ".jpe" in any letter case, in name order;

@@ -21,17 +21,6 @@ bool RunRequests::Ended() const {
     return ended_;
 }
 
-namespace {
-
-// The output folder is passed over only where the run writes into it.
-WalkOptions WalkOptionsFor(const StampSettings& settings) {
-    return {.IncludeSubFolders = settings.IncludeSubFolders,
-            .OutputFolder = settings.Where == Placement::InNewPath ? settings.OutputFolder
-                                                                   : std::filesystem::path()};
-}
-
-}  // namespace
-
 Run::Run(ThreadParams params)
     : Params(std::move(params)),
       Walk(Params.Items, WalkOptionsFor(Params.Settings)),

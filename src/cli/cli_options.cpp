@@ -115,6 +115,9 @@ Running:
   --dry-run               writes nothing; prints each photo's date, text and target
   --json                  one JSON object a line instead of text
   --jobs N                photos stamped at once (default: one per processor)
+  --preview FILE.png      stamps nothing: writes the one PHOTO given, with its stamp as
+                          the run would draw it, turned as a viewer shows it, to FILE.png
+                          (its longer side at most 1024 pixels), and prints its date and text
   --help                  this text
 
 Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option.
@@ -408,6 +411,14 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--size-from", Choice(&StampSettings::SizeFromLongSide, "--size-from",
                                {{"width", false}, {"long", true}}, "width or long")},
         {"--jobs", SetJobs},
+        {"--preview",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (v.empty()) {
+                 return Bad("--preview", v, "a PNG file to write");
+             }
+             o.PreviewFile = v;
+             return std::nullopt;
+         }},
         {"--files-from",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
              if (v.empty()) {
@@ -494,6 +505,11 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     }
     if (options.Paths.empty() && options.PathLists.empty() && !options.Help) {
         return BadOption("no photo or folder given (see --help)");
+    }
+    if (!options.PreviewFile.empty() &&
+        (options.Paths.size() != 1 || !options.PathLists.empty() || options.DryRun ||
+         options.Unstamp)) {
+        return BadOption("--preview takes one photo, and no --files-from, --dry-run or --unstamp");
     }
     // Targets are reported as full paths, like the photos.
     options.Settings.OutputFolder = AbsolutePath(options.Settings.OutputFolder);

@@ -19,6 +19,7 @@ struct CliOptions {
     bool Json = false;
     bool Help = false;
     int Jobs = 0;  // 0: one per processor
+    std::filesystem::path PreviewFile;  // --preview: a PNG of the one photo, instead of a run
 };
 
 // Every option of the command line; a bad one gives a message that says what is wrong.

@@ -5,6 +5,7 @@
 
 #include "window_kit/default_output_folder.h"
 #include "cli/cli_options.h"
+#include "cli/cli_preview.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"
 #include "stamping/text_rendering.h"
@@ -34,6 +35,9 @@ int main(int argc, char* argv[]) {
     if (!ready) {
         std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(ready.Failure()).c_str());
         return 2;
+    }
+    if (!options->PreviewFile.empty()) {
+        return stampora::WritePreview(*options);
     }
     return stampora::RunCli(*options);
 }

@@ -412,6 +412,7 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
 Result<PhotoPreview> PhotoStamper::PreviewPhoto(const fs::path& source, int32_t longerSide) {
     PhotoPreview preview;
     preview.Outcome.Source = AbsolutePath(source);
+    preview.Outcome.Target = AbsolutePath(StampTarget(source, state_->Settings));
     if (auto done = Guarded([&] { return state_->Preview(preview, longerSide); }); !done) {
         return done.Failure();
     }

@@ -137,4 +137,21 @@ QString PersianText(const Warning& warning) {
     return Sentence(PersianWords(warning));
 }
 
+QString PersianDateSource(DateSource source) {
+    switch (source) {
+        case DateSource::DateTimeOriginal:
+            return QStringLiteral("EXIF، زمان عکاسی (DateTimeOriginal)");
+        case DateSource::DateTime: return QStringLiteral("EXIF، زمان ذخیره (DateTime)");
+        case DateSource::FileName: return QStringLiteral("نام فایل");
+        case DateSource::LastWriteTime:
+            return QStringLiteral("جایگزین: تاریخ آخرین دستکاری فایل");
+        case DateSource::CreationTime: return QStringLiteral("جایگزین: تاریخ ایجاد فایل");
+        case DateSource::LastAccessTime:
+            return QStringLiteral("جایگزین: تاریخ آخرین دسترسی به فایل");
+        case DateSource::CurrentTime: return QStringLiteral("جایگزین: تاریخ فعلی سیستم");
+        case DateSource::TypedDate: return QStringLiteral("جایگزین: تاریخ واردشده");
+    }
+    return {};
+}
+
 }  // namespace stampora

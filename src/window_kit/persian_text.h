@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "stamping/capture_date.h"
 #include "stamping/result.h"
 
 namespace stampora {
@@ -10,5 +11,8 @@ namespace stampora {
 // the system's own words stand apart in it, left to right.
 QString PersianText(const Error& error);
 QString PersianText(const Warning& warning);
+
+// Where a photo's date came from: its EXIF, its name, or which stand-in.
+QString PersianDateSource(DateSource source);
 
 }  // namespace stampora

@@ -155,6 +155,7 @@ void TMainPage::Label5Click() {
     if (const auto folder = BrowseForFolder(this)) {
         OutputFolder = *folder;
         ShowOutputFolder();
+        emit ListChanged();  // the run's walk passes over the output folder
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -68,6 +69,18 @@ void TMainPage::BuildFontPage() {
     Label10->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label10->setGeometry(3, 131, 480, Label10->heightForWidth(480));
 
+    // The automatic size from the longer side, under the automatic size; how the stamp stands out,
+    // under the font's name.
+    SizeFromLongSide = new QCheckBox(QStringLiteral("بر پایه ضلع بلندتر"), page);
+    SizeFromLongSide->adjustSize();
+    SizeFromLongSide->move(640 - SizeFromLongSide->width(), 153);
+    StyleCaption = new FittedLabel(QStringLiteral("سبک مهر:"), page, QPoint(605, 179));
+    StampStyleList = new QComboBox(page);
+    StampStyleList->setGeometry(468, 176, 106, 21);
+    StampStyleList->addItems({QStringLiteral("ساده"), QStringLiteral("دورگیر"),
+                              QStringLiteral("سایه"), QStringLiteral("کادر")});
+    StyleCaption->setBuddy(StampStyleList);
+
     DialogFont = StartFont();
     DialogColor = QColor(255, 128, 0);  // 33023 in the design's colour values
     const QFont previewFont = PreviewFont();
@@ -119,6 +132,7 @@ void TMainPage::Label7Click() {
         DialogFont = FontDialog->selectedFont();
     }
     RefreshPreview();
+    emit SettingsChanged();
 }
 
 void TMainPage::Label25Click() {
@@ -127,6 +141,7 @@ void TMainPage::Label25Click() {
         DialogColor = ColorDialog->selectedColor();
     }
     RefreshPreview();
+    emit SettingsChanged();
 }
 
 }  // namespace stampora

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include "window_kit/page_box.h"
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
+#include "wizard/preview_window.h"
 
 namespace stampora {
 
@@ -54,6 +56,7 @@ TMainPage::TMainPage(QWidget* owner)
     BuildFontPage();
     BuildTextPage();
     BuildFilesPage();
+    BuildPreview();
     FormCreate();
 }
 
@@ -89,6 +92,52 @@ void TMainPage::BuildFrame() {
     connect(Panel3, &PanelButton::clicked, this, &TMainPage::Panel3Click);
     connect(Panel3, &PanelButton::entered, this, &TMainPage::Panel3MouseEnter);
     connect(Panel3, &PanelButton::left, this, &TMainPage::Panel3MouseLeave);
+}
+
+// The links to the preview on the text and files pages, and the preview window, which follows
+// every control of the three pages and the list.
+void TMainPage::BuildPreview() {
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    const QString caption = QStringLiteral("پیش‌نمایش روی عکس...");
+    TextPagePreview = new LinkLabel(caption, TextSetGroup, QPoint(115, 262), linkFont);
+    FilesPagePreview = new LinkLabel(caption, FileGroup, QPoint(0, 287), linkFont);
+    FilesPagePreview->move(640 - FilesPagePreview->width(), FilesPagePreview->y());
+    for (LinkLabel* link : {TextPagePreview, FilesPagePreview}) {
+        SetTextColor(link, HotLight);
+        connect(link, &LinkLabel::clicked, this, &TMainPage::OpenPreview);
+    }
+    Preview = new PreviewWindow(
+        this, {.Items = [this] { return ItemsToStamp(); },
+               .Settings = [this] { return ReadStampSettings(); }});
+    connect(this, &TMainPage::SettingsChanged, Preview, &PreviewWindow::FollowSettings);
+    connect(this, &TMainPage::ListChanged, Preview, &PreviewWindow::FollowList);
+
+    const auto changed = [this] { emit SettingsChanged(); };
+    for (QWidget* page : {FontGroup, TextSetGroup, FileGroup}) {
+        for (auto* button : page->findChildren<QAbstractButton*>()) {
+            connect(button, &QAbstractButton::toggled, this, changed);
+            connect(button, &QAbstractButton::clicked, this, changed);
+        }
+        for (auto* field : page->findChildren<QLineEdit*>()) {
+            connect(field, &QLineEdit::textChanged, this, changed);
+        }
+        for (auto* list : page->findChildren<QComboBox*>()) {
+            connect(list, &QComboBox::currentIndexChanged, this, changed);
+        }
+    }
+    const auto listChanged = [this] { emit ListChanged(); };
+    connect(ToMarkList->model(), &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(ToMarkList->model(), &QAbstractItemModel::rowsRemoved, this, listChanged);
+    connect(ToMarkList->model(), &QAbstractItemModel::modelReset, this, listChanged);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(SubFolders), 
+                                    static_cast<QAbstractButton*>(InNewPath)}) {
+        connect(button, &QAbstractButton::toggled, this, listChanged);
+    }
+}
+
+void TMainPage::OpenPreview() {
+    Preview->Open();
 }
 
 void TMainPage::FormCreate() {
@@ -130,6 +179,7 @@ void TMainPage::Panel1Click() {
         return;
     }
     StartRequested = 1;
+    Preview->close();
     std::error_code ignored;  // a folder that exists, a missing parent: the run goes on
     fs::create_directory(OutputFolder, ignored);
     close();
@@ -178,6 +228,7 @@ void TMainPage::ShowModally() {
 // Closing the wizard ends the program, unless it closes for the run just asked for.
 void TMainPage::closeEvent(QCloseEvent* event) {
     event->accept();
+    Preview->close();
     if (StartRequested == 0) {
         emit ProgramEnds();
     }

@@ -30,6 +30,7 @@ namespace stampora {
 class FittedLabel;
 class LinkLabel;
 class PanelButton;
+class PreviewWindow;
 
 // The wizard: three pages in one place (the font, the text and its place, the files), the row
 // of step labels and the two panels that move between the pages and start a run. Every setting
@@ -103,6 +104,11 @@ class TMainPage : public QDialog {
     QLabel* ClPreview;
     QFontDialog* FontDialog;
     QColorDialog* ColorDialog;
+    // Beyond the original wizard: how the stamp stands out from the photo, and the automatic
+    // size taken from the longer side.
+    FittedLabel* StyleCaption;
+    QComboBox* StampStyleList;  // in the order of StampStyle
+    QCheckBox* SizeFromLongSide;
 
     // The text page.
     QLabel* Panel2;
@@ -141,6 +147,11 @@ class TMainPage : public QDialog {
     // Beyond the original wizard: the 33-year calendar, and the stamp upright in turned photos.
     QCheckBox* ExactCalendar;
     QCheckBox* Upright;
+    // Beyond the original wizard: where the horizontal margin counts from, and the preview.
+    QRadioButton* AlignLeft;
+    QRadioButton* AlignRight;
+    QRadioButton* AlignCenter;
+    LinkLabel* TextPagePreview;
     // Beyond the original wizard: the date in a photo's name, the stamp's digits and minutes, and
     // a camera clock put right.
     QCheckBox* DateFromName;
@@ -171,15 +182,23 @@ class TMainPage : public QDialog {
     QCheckBox* Lossless;  // beyond the original wizard: only the blocks under the stamp change
     QCheckBox* SubFolders;  // beyond the original wizard: folders give the photos of their sub-folders
     QCheckBox* KeepFileTimes;  // beyond the original wizard: the stamped photo keeps the source's
+    LinkLabel* FilesPagePreview;  // beyond the original wizard: the stamp on a photo of the list
+    PreviewWindow* Preview;
 
     // The wizard's own fields.
     StampTemplate Template;
     int32_t StartRequested = 0;
     std::filesystem::path OutputFolder;
 
+    // Opens the preview window, or brings it up.
+    void OpenPreview();
+
   signals:
     // The wizard was closed with no run asked for: the program ends, with exit code 0.
     void ProgramEnds();
+    // A setting the stamp depends on, or the list, may have changed.
+    void SettingsChanged();
+    void ListChanged();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -192,7 +211,9 @@ class TMainPage : public QDialog {
     void BuildFontPage();
     void BuildTextPage();
     void BuildDateOptions();
+    void BuildAlignment();
     void BuildFilesPage();
+    void BuildPreview();
     void ShowPage(int page);
     int CurrentPage() const;
     void RefreshPreview();

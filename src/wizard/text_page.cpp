@@ -198,26 +198,28 @@ void TMainPage::BuildTextPage() {
     Upright->adjustSize();
     Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
     BuildDateOptions();
+    BuildAlignment();
 
     QWidget* order[] = {LTopLeft,     LDownLeft,     RadioButton1, PreDefinedTextList,
                         RadioButton3, SelectedObj,   Button1,      TheTxt,
-                        Button2,      FromTopMarg,   FromLeftMarg, TextOptIfNoDate,
+                        Button2,      FromTopMarg,   FromLeftMarg, AlignLeft,
+                        AlignRight,   AlignCenter,   TextOptIfNoDate,
                         CnDay,        CnMonth,       CnYear,       CnHour,
-                        CnMinute,     DateFromName,  ExactCalendar, Upright,
+                        CnMinute,     ExactCalendar, Upright,      DateFromName,
                         ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
-// Over the question of which date a photo without one takes, the date in its name; at the foot
-// of the page, left of the last hint, the camera's clock put right.
+// Left of the calendar and the upright stamp, the date in a photo's name; at the foot of the page,
+// left of the last hint, the camera's clock put right.
 void TMainPage::BuildDateOptions() {
     QWidget* page = TextSetGroup;
     DateFromName = new QCheckBox(
         QStringLiteral("خواندن تاریخ از نام فایل، اگر عکس تاریخ نداشت"), page);
     DateFromName->adjustSize();
-    DateFromName->move(345 - DateFromName->width(), 86);
+    DateFromName->move(std::max(3, Upright->x() - 16 - DateFromName->width()), 283);
 
     // From the right: the caption, forward or back, the days, then hours : minutes.
     ShiftCaption = new FittedLabel(QStringLiteral("تصحیح ساعت دوربین:"), page, {360, 328, 105, 13});
@@ -232,6 +234,24 @@ void TMainPage::BuildDateOptions() {
     ShiftDaysCaption->setBuddy(ShiftDays);
     ShiftHours->setAccessibleName(QStringLiteral("ساعت تصحیح"));
     ShiftMinutes->setAccessibleName(QStringLiteral("دقیقه تصحیح"));
+}
+
+// Under the horizontal margin, which counts from the edge they name, the three ways of placing
+// the line across the picture.
+void TMainPage::BuildAlignment() {
+    QWidget* page = TextSetGroup;
+    AlignLeft = new QRadioButton(QStringLiteral("چپ‌چین"), page);
+    AlignRight = new QRadioButton(QStringLiteral("راست‌چین"), page);
+    AlignCenter = new QRadioButton(QStringLiteral("وسط‌چین"), page);
+    auto* alignments = new QButtonGroup(this);
+    int right = 345;
+    for (QRadioButton* button : {AlignLeft, AlignRight, AlignCenter}) {
+        button->adjustSize();
+        button->move(right - button->width(), 86);
+        right = button->x() - 16;
+        alignments->addButton(button);
+    }
+    AlignLeft->setChecked(true);
 }
 
 void TMainPage::ShowBuilder(bool shown) {

@@ -49,10 +49,16 @@ StampSettings TMainPage::ReadStampSettings() const {
     settings.ColorRgb = DialogColor.rgb() & 0xFFFFFF;
     settings.AutoSize = AutoSize->isChecked();
     settings.AutoSizeAmount = AutoSizeAmount->text().toStdString();
+    settings.SizeFromLongSide = SizeFromLongSide->isChecked();
+    // The list's entries stand in the order of StampStyle.
+    settings.Style = static_cast<StampStyle>(StampStyleList->currentIndex());
 
     settings.Edge = LDownLeft->isChecked() ? VerticalEdge::Bottom : VerticalEdge::Top;
     settings.FromTopMarg = FromTopMarg->text().toStdString();
     settings.FromLeftMarg = FromLeftMarg->text().toStdString();
+    settings.Align = AlignRight->isChecked()    ? HorizontalAlign::Right
+                     : AlignCenter->isChecked() ? HorizontalAlign::Center
+                                                : HorizontalAlign::Left;
     settings.Template = Template;
     // The list's entries stand in the order of FallbackSource.
     settings.Fallback = static_cast<FallbackSource>(TextOptIfNoDate->currentIndex());

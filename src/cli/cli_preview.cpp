@@ -1,0 +1,52 @@
+#include "cli/cli_preview.h"
+
+#include <QSaveFile>
+
+#include <cstdio>
+
+#include "cli/cli_report.h"
+#include "stamping/output_target.h"
+#include "stamping/photo_preview.h"
+
+namespace stampora {
+
+namespace {
+
+constexpr int32_t PreviewLongerSide = 1024;
+
+// Written whole or not at all: a failed write leaves no half a picture behind.
+Result<> SavePng(const QImage& picture, const std::filesystem::path& file) {
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+        return Error{.Kind = ErrorKind::CannotWrite,
+                     .Path = file.string(),
+                     .Detail = out.errorString().toStdString()};
+    }
+    return {};
+}
+
+}  // namespace
+
+int WritePreview(const CliOptions& options) {
+    const auto& photo = options.Paths.front();
+    auto preview = PhotoStamper(options.Settings).PreviewPhoto(photo, PreviewLongerSide);
+    PhotoOutcome outcome;
+    if (preview) {
+        outcome = preview->Outcome;
+        if (auto saved = SavePng(preview->Picture, options.PreviewFile); !saved) {
+            outcome.Failure = saved.Failure();
+        }
+    } else {
+        outcome.Source = AbsolutePath(photo);
+        outcome.Failure = preview.Failure();
+    }
+    if (options.Json) {
+        std::printf("%s\n", DescribeAsJson(outcome).c_str());
+    } else {
+        std::fprintf(outcome.Succeeded() ? stdout : stderr, "%s\n",
+                     DescribeAsText(outcome, true).c_str());
+    }
+    return outcome.Succeeded() ? 0 : 1;
+}
+
+}  // namespace stampora
