@@ -11,19 +11,29 @@ namespace stampora {
 
 namespace {
 
-constexpr int HalfOpaque = 128;
+// Half transparent is too light: over a bright sky a half-black box or shadow turns it mid grey,
+// as light as the default orange, and the text reads worse than without. These still let the
+// photo show through.
+constexpr int BoxOpacity = 180;
+constexpr qreal ShadowOpacity = 0.75;
 
 // About a twelfth of the character height, and never less than a pixel.
 qreal HaloWidth(qreal pixelSize) {
     return std::max<qreal>(1, pixelSize / 12);
 }
 
+// The shadow falls a little down and to the right, and spreads a little around the letters, so
+// that it also edges them on the sides away from the light.
 qreal ShadowOffset(qreal pixelSize) {
-    return std::max<qreal>(1, pixelSize / 16);
+    return std::max<qreal>(1, pixelSize / 24);
+}
+
+qreal ShadowSpread(qreal pixelSize) {
+    return pixelSize / 16;
 }
 
 int BlurRadius(qreal pixelSize) {
-    return std::max(1, static_cast<int>(pixelSize / 20));
+    return std::max(1, static_cast<int>(pixelSize / 24));
 }
 
 qreal BoxPadding(qreal pixelSize) {
@@ -60,8 +70,8 @@ void BlurAlpha(QImage& image, int r, bool alongRows) {
 void DrawShadow(QPainter& painter, const QRectF& line, const QPainterPath& glyphs,
                 qreal pixelSize) {
     const int radius = BlurRadius(pixelSize);
-    const QRect area = line.toAlignedRect().adjusted(-2 * radius, -2 * radius, 2 * radius,
-                                                     2 * radius);
+    const int margin = 2 * radius + static_cast<int>(std::ceil(ShadowSpread(pixelSize)));
+    const QRect area = line.toAlignedRect().adjusted(-margin, -margin, margin, margin);
     QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
     shadow.fill(Qt::transparent);
     {
@@ -69,13 +79,15 @@ void DrawShadow(QPainter& painter, const QRectF& line, const QPainterPath& glyph
         glyphPainter.setRenderHint(QPainter::Antialiasing);
         glyphPainter.translate(-area.topLeft());
         glyphPainter.fillPath(glyphs, Qt::black);
+        glyphPainter.strokePath(glyphs, QPen(Qt::black, 2 * ShadowSpread(pixelSize), Qt::SolidLine,
+                                             Qt::RoundCap, Qt::RoundJoin));
     }
     for (int pass = 0; pass < 2; ++pass) {
         BlurAlpha(shadow, radius, true);
         BlurAlpha(shadow, radius, false);
     }
     painter.save();
-    painter.setOpacity(0.5);
+    painter.setOpacity(ShadowOpacity);
     const qreal offset = ShadowOffset(pixelSize);
     painter.drawImage(QPointF(area.topLeft()) + QPointF(offset, offset), shadow);
     painter.restore();
@@ -92,7 +104,8 @@ qreal StyleReach(StampStyle style, qreal pixelSize) {
     switch (style) {
         case StampStyle::Plain: return 0;
         case StampStyle::Outline: return HaloWidth(pixelSize);
-        case StampStyle::Shadow: return ShadowOffset(pixelSize) + 4 * BlurRadius(pixelSize) + 1;
+        case StampStyle::Shadow:
+            return ShadowOffset(pixelSize) + ShadowSpread(pixelSize) + 4 * BlurRadius(pixelSize) + 1;
         case StampStyle::Box: return BoxPadding(pixelSize);
     }
     return 0;
@@ -114,7 +127,7 @@ void DrawUnderLine(QPainter& painter, StampStyle style, const QRectF& line,
         case StampStyle::Shadow: DrawShadow(painter, line, glyphs, pixelSize); return;
         case StampStyle::Box: {
             QColor fill = ContrastingColor(text);
-            fill.setAlpha(HalfOpaque);
+            fill.setAlpha(BoxOpacity);
             const qreal padding = BoxPadding(pixelSize);
             painter.fillRect(line.adjusted(-padding, -padding, padding, padding), fill);
             return;

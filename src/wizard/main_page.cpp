@@ -61,6 +61,9 @@ TMainPage::TMainPage(QWidget* owner)
 }
 
 TMainPage::~TMainPage() {
+    // The list empties as its widgets go; the preview must not hear of it.
+    ToMarkList->model()->disconnect(this);
+    delete Preview;
     if (MainPage == this) {
         MainPage = nullptr;
     }

@@ -88,9 +88,6 @@ PreviewWindow::~PreviewWindow() {
 
 // Beside the wizard where the screen has room for it, over it where not.
 void PreviewWindow::Open() {
-    if (!photo_) {
-        FollowList();
-    }
     if (!isVisible()) {
         const QRect wizard = parentWidget()->frameGeometry();
         const QRect screen = parentWidget()->screen()->availableGeometry();
@@ -101,6 +98,9 @@ void PreviewWindow::Open() {
         }
     }
     show();
+    if (!photo_) {
+        FollowList();
+    }
     raise();
     activateWindow();
 }
@@ -113,6 +113,11 @@ void PreviewWindow::FollowSettings() {
 
 void PreviewWindow::FollowList() {
     if (chosen_ && photo_) {
+        return;
+    }
+    if (!isVisible()) {  // walked when the window opens
+        photo_.reset();
+        photos_ = PreviewPhotos();
         return;
     }
     photos_ = PreviewPhotos(source_.Items(), WalkOptionsFor(source_.Settings()));
