@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QUrl>
 
 #include <system_error>
@@ -127,6 +128,10 @@ void TMainPage::BuildPreview() {
         }
         for (auto* list : page->findChildren<QComboBox*>()) {
             connect(list, &QComboBox::currentIndexChanged, this, changed);
+        }
+        // A spin box writes its field with the field's signals blocked.
+        for (auto* spin : page->findChildren<QSpinBox*>()) {
+            connect(spin, &QSpinBox::textChanged, this, changed);
         }
     }
     const auto listChanged = [this] { emit ListChanged(); };

@@ -607,6 +607,9 @@ std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
         {"PersianDigits", number(s.PersianDigits)},
         {"TwoDigitTime", number(s.TwoDigitTime)},
         {"OutputFileTimes", number(s.OutputFileTimes)},
+        {"Align", number(s.Align)},
+        {"Style", number(s.Style)},
+        {"SizeFromLongSide", number(s.SizeFromLongSide)},
     };
 }
 
@@ -663,6 +666,12 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
          [](StampSettings& s) { s.TwoDigitTime = true; }},
         {"KeepFileTimes", [](TMainPage& p) -> QAbstractButton* { return p.KeepFileTimes; },
          [](StampSettings& s) { s.OutputFileTimes = FileTimesChoice::Keep; }},
+        {"SizeFromLongSide", [](TMainPage& p) -> QAbstractButton* { return p.SizeFromLongSide; },
+         [](StampSettings& s) { s.SizeFromLongSide = true; }},
+        {"AlignRight", [](TMainPage& p) -> QAbstractButton* { return p.AlignRight; },
+         [](StampSettings& s) { s.Align = HorizontalAlign::Right; }},
+        {"AlignCenter", [](TMainPage& p) -> QAbstractButton* { return p.AlignCenter; },
+         [](StampSettings& s) { s.Align = HorizontalAlign::Center; }},
     };
     for (const auto& c : cases) {
         TMainPage page(nullptr);
