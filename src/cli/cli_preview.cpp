@@ -13,11 +13,13 @@ namespace stampora {
 namespace {
 
 constexpr int32_t PreviewLongerSide = 1024;
+// zlib's fast levels: the best ones take longer than the whole preview before them.
+constexpr int PngQuality = 80;
 
 // Written whole or not at all: a failed write leaves no half a picture behind.
 Result<> SavePng(const QImage& picture, const std::filesystem::path& file) {
     QSaveFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG", PngQuality) || !out.commit()) {
         return Error{.Kind = ErrorKind::CannotWrite,
                      .Path = file.string(),
                      .Detail = out.errorString().toStdString()};

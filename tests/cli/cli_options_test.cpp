@@ -56,6 +56,9 @@ std::string Describe(const CliOptions& options) {
         << " persian digits " << s.PersianDigits << " two-digit time " << s.TwoDigitTime
         << " file times " << static_cast<int>(s.OutputFileTimes) << "\n"
         << "placement " << static_cast<int>(s.Where) << " output " << s.OutputFolder << "\n"
+        << "align " << static_cast<int>(s.Align) << " style " << static_cast<int>(s.Style)
+        << " size from the longer side " << s.SizeFromLongSide << "\n"
+        << "preview " << options.PreviewFile << "\n"
         << "dry-run " << options.DryRun << " json " << options.Json << " help " << options.Help
         << " jobs " << options.Jobs << "\n"
         << "paths";
@@ -143,6 +146,17 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--shift", "2d00:00"}, [](auto& o) { o.Settings.ClockShiftMinutes = 2880; }},
         {{"--shift=-1d00:30"}, [](auto& o) { o.Settings.ClockShiftMinutes = -1470; }},
         {{"--shift", "23:59"}, [](auto& o) { o.Settings.ClockShiftMinutes = 1439; }},
+        {{"--align", "right"}, [](auto& o) { o.Settings.Align = HorizontalAlign::Right; }},
+        {{"--align", "center"}, [](auto& o) { o.Settings.Align = HorizontalAlign::Center; }},
+        {{"--align=left"}, [](auto& o) { o.Settings.Align = HorizontalAlign::Left; }},
+        {{"--style", "outline"}, [](auto& o) { o.Settings.Style = StampStyle::Outline; }},
+        {{"--style", "shadow"}, [](auto& o) { o.Settings.Style = StampStyle::Shadow; }},
+        {{"--style", "box"}, [](auto& o) { o.Settings.Style = StampStyle::Box; }},
+        // Qt once took "-style" out of the arguments before this parser saw them.
+        {{"--style", "plain"}, [](auto& o) { o.Settings.Style = StampStyle::Plain; }},
+        {{"--size-from", "long"}, [](auto& o) { o.Settings.SizeFromLongSide = true; }},
+        {{"--size-from", "width"}, [](auto&) {}},
+        {{"--preview", "look.png"}, [](auto& o) { o.PreviewFile = "look.png"; }},
         {{"--dry-run"}, [](auto& o) { o.DryRun = true; }},
         {{"--json"}, [](auto& o) { o.Json = true; }},
         {{"--jobs", "1"}, [](auto& o) { o.Jobs = 1; }},
@@ -285,6 +299,14 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--item", "day", "--template", "1", "a.jpg"}, "cannot be used together"},
         {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
         {{"--digits", "arabic", "a.jpg"}, "\"arabic\" for --digits: expected persian or latin"},
+        {{"--align", "justify", "a.jpg"}, "\"justify\" for --align: expected left, right or center"},
+        {{"--style", "glow", "a.jpg"}, "\"glow\" for --style: expected plain, outline, shadow or box"},
+        {{"--size-from", "height", "a.jpg"}, "\"height\" for --size-from: expected width or long"},
+        {{"--preview", "p.png", "a.jpg", "b.jpg"}, "--preview takes one photo"},
+        {{"--preview", "p.png", "--dry-run", "a.jpg"}, "--preview takes one photo"},
+        // Qt's own options are not ours, and never reach Qt.
+        {{"-platform", "offscreen", "a.jpg"}, "unknown option -platform"},
+        {{"-reverse", "a.jpg"}, "unknown option -reverse"},
         {{"--file-times", "old", "a.jpg"},
          "\"old\" for --file-times: expected new, keep or capture"},
         {{"--shift", "1:2", "a.jpg"}, "\"1:2\" for --shift: expected [+|-][Nd]HH:MM"},
