@@ -17,6 +17,7 @@ cli="$project_root/build/app/src/cli/stampora-cli"
 floor="$project_root/build/app/bench/jpeg_floor"
 transcode="$project_root/build/app/bench/jpeg_transcode_floor"
 pillow="$project_root/bench/pillow_stamp.py"
+preview="$project_root/build/app/bench/preview_speed"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +33,7 @@ for i in $(seq 1 10); do
     for photo in "$work"/in/*.jpg; do cp "$photo" "$work/many/$i-$(basename "$photo")"; done
 done
 count=$(ls "$work/in" | wc -l)
+convert "$photos_source/drewnoakes/Canon EOS 450D.jpg" -resize '6000x4000!' -quality 92 "$work/24mp.jpg"
 megapixels=$(for f in "$work"/in/*.jpg; do identify -format '%w %h\n' "$f" 2>/dev/null; done | awk '{s+=$1*$2} END {printf "%.0f", s/1e6}')
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/xdg}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -75,6 +77,9 @@ measure "stampora-cli, one job" "$cli" --jobs 1 --output "$work/out" "$in"
 measure "stampora-cli, $jobs jobs" "$cli" --jobs "$jobs" --output "$work/out" "$in"
 measure "stampora-cli --lossless, one job" "$cli" --lossless --jobs 1 --output "$work/out" "$in"
 measure "stampora-cli --lossless, $jobs jobs" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$in"
+for style in outline shadow box; do
+    measure "stampora-cli --style $style, one job" "$cli" --style "$style" --jobs 1 --output "$work/out" "$in"
+done
 measure "floor: libjpeg-turbo decode + encode" bash -c '"$floor" "$work/out" "$0"/*.jpg' "$in"
 measure "floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/out"' "$in" "$jobs" "$chunk"
 measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$in"
@@ -119,7 +124,7 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo
     echo "What each row runs (\$in is the folder of photos, \$out the output folder, N the jobs):"
     echo
-    echo "- stampora-cli: \`stampora-cli [--lossless] --jobs N --output \$out \$in\`"
+    echo "- stampora-cli: \`stampora-cli [--lossless | --style S] --jobs N --output \$out \$in\`"
     echo "- floor: \`bench/jpeg_floor \$out \$in/*.jpg\` (libjpeg-turbo decoding each photo to RGB, ISLOW,"
     echo "  and encoding it at quality 90, in one process), N processes over N parts of the list"
     echo "- entropy floor: \`bench/jpeg_transcode_floor \$out \$in/*.jpg\` (jpeg_read_coefficients and"
@@ -130,6 +135,21 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "  \`identify -ping\` (MAGICK_THREAD_LIMIT=1, so N at once use N processors)"
     echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
     echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
+    echo
+    plain=$(seconds_of "stampora-cli, one job")
+    echo -n "Styles against plain text, one job:"
+    for style in outline shadow box; do
+        awk -v s="$style" -v t="$(seconds_of "stampora-cli --style $style, one job")" -v p="$plain" \
+            'BEGIN { printf " %s %.3f×", s, t / p }'
+    done
+    echo "."
+    echo
+    echo "### The preview of a 24-megapixel photo"
+    echo
+    echo "The Canon 450D's photo enlarged to 6000 × 4000 (\`bench/preview_speed\`, in the real wizard"
+    echo "on the offscreen platform; one preview a time, the median and the fastest of 9):"
+    echo
+    QT_QPA_PLATFORM=offscreen "$preview" "$work/24mp.jpg"
     echo
     "$project_root/bench/long_run.sh"
 } > "$project_root/bench/RESULTS.md"
