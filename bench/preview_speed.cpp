@@ -65,7 +65,8 @@ int main(int argc, char* argv[]) {
                     Median(times), *std::min_element(times.begin(), times.end()));
     }
 
-    // The wizard with the preview open on the photo; each change waits for its picture.
+    // The wizard with the preview open on the photo; each change (each to a new value) waits for
+    // its picture.
     stampora::TMainPage wizard(nullptr);
     wizard.WMDropFiles({photo});
     wizard.show();
@@ -87,6 +88,10 @@ int main(int argc, char* argv[]) {
         clock.start();
         while (drawn == before) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (clock.elapsed() > 10000) {
+                std::fprintf(stderr, "preview_speed: no new picture after 10 s\n");
+                std::exit(1);
+            }
         }
         return clock.nsecsElapsed() / 1e6;
     };
@@ -96,9 +101,9 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < 12; ++i) {
         switch (i % 4) {
             case 0: wizard.StampStyleList->setCurrentIndex((i / 4 + 1) % 4); break;
-            case 1: wizard.FromTopMarg->setText(QString::number(10 + i)); break;
+            case 1: wizard.FromTopMarg->setText(QString::number(20 + i)); break;
             case 2: (i % 8 == 2 ? wizard.AlignRight : wizard.AlignLeft)->click(); break;
-            case 3: wizard.AutoSizeAmount->setText(QString::number(2 + i % 3)); break;
+            case 3: wizard.AutoSizeAmount->setText(QString::number(3 + i / 4)); break;
         }
         follows.push_back(waitForDrawing());
     }

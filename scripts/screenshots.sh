@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the screenshots of docs/: the wizard's three pages, the About message, the progress
-# window during a run and after it, and the end-of-run list of the photos not stamped and those
-# stamped with a warning, on Xvfb with a window manager.
+# Draws the screenshots of docs/: the wizard's three pages, the preview window on a landscape and
+# a portrait photo, the About message, the progress window during a run and after it, and the
+# end-of-run list of the photos not stamped and those stamped with a warning, on Xvfb with a
+# window manager; and the four styles of the stamp on the red car.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -19,6 +20,8 @@ mkdir -p "$HOME/Documents" -m 700 "$XDG_RUNTIME_DIR" "$work/Trip 2014"
 for i in $(seq 1 40); do
     cp "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" "$work/Trip 2014/IMG_$i.jpg"
 done
+# Stored on its side: shown upright by its EXIF Orientation, the list's second photo.
+cp "$project_root/../shared/photos/drewnoakes/Blackberry Z10.jpg" "$work/Trip 2014/IMG_1.portrait.jpg"
 echo "not a photo" > "$work/Trip 2014/notes.jpg"
 # A photo whose data ends early: stamped, with the decoder's complaint as a warning.
 head -c 1500000 "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" > "$work/Trip 2014/IMG_cut.jpg"
@@ -53,6 +56,18 @@ click 628 314  # Persian digits
 shot wizard-font-page "$(wizard)"
 click 100 437
 shot wizard-text-page "$(wizard)"
+# The preview from the text page's link: the list's first photo, then the portrait one (Page
+# Down) with the stamp upright in it.
+click 180 318
+until xdotool search --onlyvisible --name '^پیش‌نمایش مهر$' >/dev/null; do sleep 0.2; done
+preview="$(xdotool search --onlyvisible --name '^پیش‌نمایش مهر$' | head -1)"
+xdotool windowmove "$preview" 300 0
+shot preview-landscape "$preview"
+click 424 343  # the stamp upright in turned photos
+xdotool windowactivate --sync "$preview" key Next
+shot preview-portrait "$preview"
+xdotool windowactivate --sync "$preview" key Escape
+click 424 343
 # The advanced mode, its sample line built item by item: day, month name, year, hour : minute.
 click 628 262
 for steps in 1 2 1 1 4 -3; do add_item "$steps"; done
@@ -77,4 +92,16 @@ until [ -n "$(wizard)" ]; do sleep 0.2; done
 # The wizard comes back over the progress window; moved aside, it shows the window's last state.
 xdotool windowmove "$(wizard)" 0 480
 shot progress-window-after-run "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
+# Each style on the red car, where the default orange all but disappears: the stamped photos' lower
+# left corners, one above the other.
+cli="$project_root/build/app/src/cli/stampora-cli"
+crops=()
+for style in plain outline shadow box; do
+    "$cli" --style "$style" --size-ratio 3 --output "$work/styles/$style" \
+        "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" >/dev/null
+    convert "$work/styles/$style/drewnoakes/Canon EOS 450D.jpg" -crop 1500x260+120+2300 +repage \
+        -resize 50% "$work/styles/$style.png"
+    crops+=("$work/styles/$style.png")
+done
+convert "${crops[@]}" -append "$docs/styles-red-car.png"
 echo "Screenshots written to $docs"

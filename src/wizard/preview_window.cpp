@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
@@ -73,6 +74,12 @@ PreviewWindow::PreviewWindow(QWidget* wizard, PreviewSource source)
     layout->addWidget(Notes);
     layout->addLayout(buttons);
 
+    // As in picture viewers: Page Up and Page Down step through the photos, Escape closes.
+    PreviousButton->setToolTip(QStringLiteral("Page Up"));
+    NextButton->setToolTip(QStringLiteral("Page Down"));
+    new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, &PreviewWindow::ShowPrevious);
+    new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, &PreviewWindow::ShowNext);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
     connect(PreviousButton, &QPushButton::clicked, this, &PreviewWindow::ShowPrevious);
     connect(NextButton, &QPushButton::clicked, this, &PreviewWindow::ShowNext);
     connect(ChooseButton, &QPushButton::clicked, this, &PreviewWindow::ChoosePhoto);
