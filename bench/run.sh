@@ -73,13 +73,28 @@ measure() {
 }
 
 in="$work/in"
+
+# paired_ratio STYLE: the style's run and plain's in turn, $pairs times; prints a table row.
+pairs=7
+paired_ratio() {
+    local ratios=() start middle end
+    for _ in $(seq 1 "$pairs"); do
+        rm -rf "$work/out"
+        start=$(date +%s.%N)
+        "$cli" --style "$1" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+        middle=$(date +%s.%N)
+        rm -rf "$work/out"
+        "$cli" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+        end=$(date +%s.%N)
+        ratios+=("$(echo "$start $middle $end" | awk '{printf "%.4f", ($2 - $1) / ($3 - $2)}')")
+    done
+    printf '%s\n' "${ratios[@]}" | sort -n | awk -v s="$1" '{r[NR] = $1}
+        END {printf "| %s | %.3f× | %.3f× to %.3f× |\n", s, r[int((NR + 1) / 2)], r[1], r[NR]}'
+}
 measure "stampora-cli, one job" "$cli" --jobs 1 --output "$work/out" "$in"
 measure "stampora-cli, $jobs jobs" "$cli" --jobs "$jobs" --output "$work/out" "$in"
 measure "stampora-cli --lossless, one job" "$cli" --lossless --jobs 1 --output "$work/out" "$in"
 measure "stampora-cli --lossless, $jobs jobs" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$in"
-for style in outline shadow box; do
-    measure "stampora-cli --style $style, one job" "$cli" --style "$style" --jobs 1 --output "$work/out" "$in"
-done
 measure "floor: libjpeg-turbo decode + encode" bash -c '"$floor" "$work/out" "$0"/*.jpg' "$in"
 measure "floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/out"' "$in" "$jobs" "$chunk"
 measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$in"
@@ -136,13 +151,23 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
     echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
     echo
-    plain=$(seconds_of "stampora-cli, one job")
-    echo -n "Styles against plain text, one job:"
+    echo "### Styles against plain text"
+    echo
+    echo "\`stampora-cli --style S --jobs 1\` against \`stampora-cli --jobs 1\` on the same photos, run in"
+    echo "turn, $pairs pairs; the median of the pairs' ratios (a slow moment of the machine falls on"
+    echo "both sides of a pair):"
+    echo
+    echo "| style | median ratio | fastest and slowest pair |"
+    echo "|---|---|---|"
     for style in outline shadow box; do
-        awk -v s="$style" -v t="$(seconds_of "stampora-cli --style $style, one job")" -v p="$plain" \
-            'BEGIN { printf " %s %.3f×", s, t / p }'
+        paired_ratio "$style"
     done
-    echo "."
+    echo
+    echo "One drawing of the stamp on the Canon 450D's 12-megapixel pixels (\`bench/style_cost\`, the"
+    echo "median of 15):"
+    echo
+    QT_QPA_PLATFORM=offscreen "$project_root/build/app/bench/style_cost" \
+        "$photos_source/drewnoakes/Canon EOS 450D.jpg"
     echo
     echo "### The preview of a 24-megapixel photo"
     echo

@@ -53,17 +53,18 @@ add_item() { pick_entry "$1"; click 458 287; sleep 0.2; }
 "$program" "$work/Trip 2014" &
 until [ -n "$(wizard)" ]; do sleep 0.2; done
 click 628 314  # Persian digits
+click 628 207  # the size from the longer side, the same on portrait and landscape photos
 shot wizard-font-page "$(wizard)"
 click 100 437
 shot wizard-text-page "$(wizard)"
-# The preview from the text page's link: the list's first photo, then the portrait one (Page
-# Down) with the stamp upright in it.
+# The preview from the text page's link, with the stamp upright in turned photos: the list's first
+# photo, then the portrait one (Page Down).
+click 424 343
 click 180 318
 until xdotool search --onlyvisible --name '^پیش‌نمایش مهر$' >/dev/null; do sleep 0.2; done
 preview="$(xdotool search --onlyvisible --name '^پیش‌نمایش مهر$' | head -1)"
 xdotool windowmove "$preview" 300 0
 shot preview-landscape "$preview"
-click 424 343  # the stamp upright in turned photos
 xdotool windowactivate --sync "$preview" key Next
 shot preview-portrait "$preview"
 xdotool windowactivate --sync "$preview" key Escape
@@ -99,8 +100,8 @@ crops=()
 for style in plain outline shadow box; do
     "$cli" --style "$style" --size-ratio 3 --output "$work/styles/$style" \
         "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" >/dev/null
-    convert "$work/styles/$style/drewnoakes/Canon EOS 450D.jpg" -crop 1500x260+120+2300 +repage \
-        -resize 50% "$work/styles/$style.png"
+    convert "$work/styles/$style/drewnoakes/Canon EOS 450D.jpg" -crop 2100x300+120+2400 +repage \
+        -resize 40% "$work/styles/$style.png"
     crops+=("$work/styles/$style.png")
 done
 convert "${crops[@]}" -append "$docs/styles-red-car.png"

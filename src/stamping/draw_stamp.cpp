@@ -1,12 +1,8 @@
 #include "stamping/draw_stamp.h"
 
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
 
@@ -59,27 +55,6 @@ QRectF LayoutBox(const QRectF& line) {
     return {line.left(), line.top(), line.width() + line.height(), line.height() * 2};
 }
 
-// The outlines of the line's glyphs where drawing it in its layout box puts them.
-QPainterPath GlyphOutlines(const QString& text, const QFont& font, const QRectF& box) {
-    QTextLayout layout(text, font);
-    layout.setTextOption(LineOption());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(box.width());
-    line.setPosition({0, 0});
-    layout.endLayout();
-    QPainterPath outlines;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const auto glyphs = run.glyphIndexes();
-        const auto positions = run.positions();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            outlines.addPath(raw.pathForGlyph(glyphs[i]).translated(positions[i]));
-        }
-    }
-    return outlines.translated(box.topLeft());
-}
-
 QTransform ShownToPixels(const StampPlacement& placement) {
     return ShownToStored(placement.Orientation, placement.StoredWidth, placement.StoredHeight) *
            QTransform::fromTranslate(-placement.OriginX, -placement.OriginY) *
@@ -121,15 +96,16 @@ void DrawStamp(DecodedPhoto& pixels, const std::u16string& text, const StampPlac
     const QFont font = SizedFont(style, placement.Layout);
     const QRectF lineRect = LineRect(line, placement.Layout, font);
     QImage image = WrapPixels(pixels);
+    const QTransform toPixels = ShownToPixels(placement);
+    DrawUnderLine(
+        image, toPixels, style.Style, lineRect,
+        [&](QPainter& painter) {
+            painter.setFont(font);
+            painter.drawText(LayoutBox(lineRect), line, LineOption());
+        },
+        style.Color, placement.Layout.PixelSize);
     QPainter painter(&image);
-    painter.setTransform(ShownToPixels(placement));
-    if (style.Style != StampStyle::Plain) {
-        const QPainterPath glyphs = style.Style == StampStyle::Box
-                                        ? QPainterPath()
-                                        : GlyphOutlines(line, font, LayoutBox(lineRect));
-        DrawUnderLine(painter, style.Style, lineRect, glyphs, style.Color,
-                      placement.Layout.PixelSize);
-    }
+    painter.setTransform(toPixels);
     painter.setFont(font);
     painter.setPen(style.Color);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QPainterPath>
+#include <QImage>
 #include <QRectF>
+#include <QTransform>
+
+#include <functional>
 
 #include "stamping/stamp_settings.h"
 
@@ -18,10 +21,12 @@ QColor ContrastingColor(const QColor& text);
 // How far past the line's box a style may draw, for the line's character height.
 qreal StyleReach(StampStyle style, qreal pixelSize);
 
-// Draws, with the painter set to the shown picture, what the style puts under the line: the halo
-// around its glyphs (outline), their soft offset shadow (shadow), or the box behind the line
-// (box). Plain draws nothing. The glyphs are the line's outlines where it stands.
-void DrawUnderLine(QPainter& painter, StampStyle style, const QRectF& line,
-                   const QPainterPath& glyphs, const QColor& text, qreal pixelSize);
+// Draws onto the pixels what the style puts under the line: the halo around its glyphs
+// (outline), their soft offset shadow (shadow), or the box behind the line (box); plain draws
+// nothing. The line's box and the character height are in the shown picture, which the transform
+// takes to the pixels; drawGlyphs draws the line's glyphs with a painter set to the shown picture.
+void DrawUnderLine(QImage& pixels, const QTransform& shownToPixels, StampStyle style,
+                   const QRectF& line, const std::function<void(QPainter&)>& drawGlyphs,
+                   const QColor& text, qreal pixelSize);
 
 }  // namespace stampora
