@@ -45,9 +45,15 @@ class TPrsFrm::Display : public RunDisplay {
         Post([shown](TPrsFrm& w) { w.ProgressBar1->setValue(shown); });
     }
     void ShowTotal(int64_t total) override {
-        Post([total](TPrsFrm& w) { w.CountOfJpg->setText(QString::number(total)); });
+        Post([total](TPrsFrm& w) {
+            w.total_ = total;
+            w.CountOfJpg->setText(QString::number(total));
+        });
     }
     void ReportPhoto(const PhotoOutcome& outcome) override {
+        if (outcome.Succeeded()) {
+            Post([](TPrsFrm& w) { ++w.stamped_; });
+        }
         if (!outcome.Succeeded()) {
             Post([path = PathText(outcome.Source), error = *outcome.Failure](TPrsFrm& w) {
                 w.AddNotStamped(path, error);
@@ -149,19 +155,21 @@ void TPrsFrm::StartRun() {
     CancelRequested = 0;
     report_ = {};
     warnedPhotos_ = 0;
+    stamped_ = 0;
+    total_ = 0;
     ShowCounts();
     StartRunThreads(std::move(params));
 }
 
 // A path reads left to right inside the window's right-to-left lists.
 void TPrsFrm::AddNotStamped(const QString& path, const Error& error) {
-    report_.Failed.push_back({QChar(0x200E) + path, PersianText(error)});
+    report_.AddFailed(QChar(0x200E) + path + QChar(0x200E), error);
     ShowCounts();
 }
 
 void TPrsFrm::AddWarned(const QString& path, const std::vector<Warning>& warnings) {
     for (const auto& warning : warnings) {
-        report_.Warned.push_back({QChar(0x200E) + path, PersianText(warning)});
+        report_.AddWarned(QChar(0x200E) + path + QChar(0x200E), warning);
     }
     ++warnedPhotos_;
     ShowCounts();
@@ -169,13 +177,18 @@ void TPrsFrm::AddWarned(const QString& path, const std::vector<Warning>& warning
 
 // The photos, not the warnings: a photo with two warnings counts once.
 void TPrsFrm::ShowCounts() {
-    HowManyFailed->setText(QString::number(report_.Failed.size()));
+    HowManyFailed->setText(QString::number(report_.FailedPhotos));
     HowManyWarned->setText(QString::number(warnedPhotos_));
-    emit CountsShown(static_cast<qsizetype>(report_.Failed.size()),
+    emit CountsShown(static_cast<qsizetype>(report_.FailedPhotos),
                      static_cast<qsizetype>(warnedPhotos_));
 }
 
 void TPrsFrm::FinishRun(RunEnd end) {
+    lastRun_ = {.Stamped = stamped_,
+                .Failed = static_cast<int64_t>(report_.FailedPhotos),
+                .Warned = static_cast<int64_t>(warnedPhotos_),
+                .Total = total_,
+                .Cancelled = end == RunEnd::Cancelled};
     HowMuch->setText(QStringLiteral("-"));
     CountOfJpg->setText(QStringLiteral("0"));
     ProgressBar1->setValue(0);
@@ -197,6 +210,7 @@ void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
     wizardWindow_->raise();
     wizardWindow_->activateWindow();
     wizard_->ClearList();
+    wizard_->ShowLastRun(lastRun_);
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(wizard_->OutputFolder())));
     }

@@ -77,6 +77,9 @@ class TPrsFrm : public QWidget {
     QWidget* wizardWindow_ = nullptr;
     RunReport report_;
     size_t warnedPhotos_ = 0;
+    int64_t stamped_ = 0;
+    int64_t total_ = 0;
+    RunSummary lastRun_;
     QString processedFamily_;  // the family last asked for HowMuch: asked again on every photo
 };
 

@@ -3,10 +3,16 @@
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <optional>
+
+#include "window_kit/persian_text.h"
 
 namespace stampora {
 
@@ -32,7 +38,12 @@ class NoteModel : public QAbstractTableModel {
             return {};
         }
         const PhotoNote& note = notes_[static_cast<size_t>(index.row())];
-        return index.column() == 0 ? note.Path : note.Reason;
+        if (index.column() == 0) {
+            return note.Path;
+        }
+        return role == Qt::ToolTipRole && !note.Detail.isEmpty()
+                   ? note.Reason + QStringLiteral("\n") + note.Detail
+                   : note.Reason;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -72,7 +83,49 @@ void FitRowsToText(QTableView* list) {
     }
 }
 
+// The failures that are about the run rather than the photo, by what they share: their kind,
+// the system's words and the folder they are about.
+std::optional<std::string> RunWideReason(const Error& error) {
+    const auto key = [&](const std::string& place) {
+        return std::to_string(static_cast<int>(error.Kind)) + '\n' + place + '\n' + error.Detail;
+    };
+    switch (error.Kind) {
+        case ErrorKind::BadVerticalMargin:
+        case ErrorKind::BadHorizontalMargin:
+        case ErrorKind::BadSizeRatio: return key({});
+        case ErrorKind::CannotCreateFolder: return key(error.Path);
+        case ErrorKind::CannotWrite:
+        case ErrorKind::DiskFull:
+            return key(std::filesystem::path(error.Path).parent_path().string());
+        default: return std::nullopt;
+    }
+}
+
+QString PersianCount(size_t count) {
+    return QLocale(QLocale::Persian, QLocale::Iran).toString(static_cast<qulonglong>(count));
+}
+
 }  // namespace
+
+void RunReport::AddFailed(const QString& path, const Error& error) {
+    ++FailedPhotos;
+    const auto reason = RunWideReason(error);
+    if (reason) {
+        if (const auto group = groups_.find(*reason); group != groups_.end()) {
+            PhotoNote& note = Failed[group->second];
+            ++note.Count;
+            note.Reason = PersianText(error, PathInReason::Folder);
+            note.Path = PersianCount(note.Count) + QStringLiteral(" عکس، از جمله ") + path;
+            return;
+        }
+        groups_[*reason] = Failed.size();
+    }
+    Failed.push_back({path, PersianText(error), QString::fromStdString(error.Detail)});
+}
+
+void RunReport::AddWarned(const QString& path, const Warning& warning) {
+    Warned.push_back({path, PersianText(warning), QString::fromStdString(warning.Detail)});
+}
 
 RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     : QDialog(parent),

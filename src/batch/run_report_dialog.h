@@ -4,26 +4,42 @@
 #include <QString>
 
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "stamping/result.h"
 
 class QLabel;
 class QTableView;
 
 namespace stampora {
 
-// A photo, or an item that gave none, with what befell it in Persian.
+// A photo, or an item that gave none, with what befell it in Persian, and the system's own words
+// for it (in English, for the row's tooltip). Photos that failed for one reason that is not about
+// them are one note, with their count.
 struct PhotoNote {
     QString Path;
     QString Reason;
+    QString Detail;
+    size_t Count = 1;
 };
 
 // What the end-of-run list says of a run.
 struct RunReport {
     std::vector<PhotoNote> Failed;  // not stamped, and left as they were
     std::vector<PhotoNote> Warned;  // stamped, with a warning
-    size_t PassedOver = 0;          // stamped copies met in folders, not stamped again
+    size_t FailedPhotos = 0;
+    size_t PassedOver = 0;  // stamped copies met in folders, not stamped again
 
+    // A photo (its path as shown) that failed; one that failed for the same reason about the run
+    // (the output folder, a full disk, a setting) as another joins its note.
+    void AddFailed(const QString& path, const Error& error);
+    void AddWarned(const QString& path, const Warning& warning);
     bool Empty() const { return Failed.empty() && Warned.empty() && PassedOver == 0; }
+
+  private:
+    std::map<std::string, size_t> groups_;  // a reason about the run, to its note in Failed
 };
 
 // Shown at the end of a run with anything to say: the photos not stamped and the photos stamped

@@ -1,5 +1,7 @@
 #include "window_kit/persian_text.h"
 
+#include <filesystem>
+
 namespace stampora {
 
 namespace {
@@ -11,10 +13,6 @@ QString LeftToRight(const std::string& text) {
 
 QString Number(uint64_t value) {
     return QString::number(value);
-}
-
-QString WithDetail(const QString& sentence, const std::string& detail) {
-    return detail.empty() ? sentence : sentence + ' ' + LeftToRight("(" + detail + ")");
 }
 
 QString Sentence(const QString& text) {
@@ -36,8 +34,10 @@ QString PersianWords(UnservedReason reason) {
     return {};
 }
 
-QString PersianWords(const Error& error) {
+QString PersianWords(const Error& error, PathInReason place = PathInReason::File) {
     const QString path = LeftToRight(error.Path);
+    const QString folder =
+        LeftToRight(std::filesystem::path(error.Path).parent_path().string());
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
@@ -46,11 +46,9 @@ QString PersianWords(const Error& error) {
         case ErrorKind::BrokenLink:
             return QStringLiteral("این میان‌بر به چیزی اشاره می‌کند که وجود ندارد: ") + path;
         case ErrorKind::CannotListFolder:
-            return WithDetail(
-                QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد",
-                error.Detail);
+            return QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد";
         case ErrorKind::CannotRead:
-            return WithDetail(QStringLiteral("پرونده خوانده نشد"), error.Detail);
+            return QStringLiteral("پرونده خوانده نشد");
         case ErrorKind::IsFolder: return QStringLiteral("این یک پوشه است، نه عکس");
         case ErrorKind::NotRegularFile: return QStringLiteral("این یک پرونده معمولی نیست");
         case ErrorKind::FileTooLarge:
@@ -58,14 +56,14 @@ QString PersianWords(const Error& error) {
                    QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
         case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
         case ErrorKind::NotJpeg:
-            return WithDetail(QStringLiteral("این پرونده عکس JPEG خوانایی نیست"), error.Detail);
+            return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
         case ErrorKind::TooManyPixels:
             return QStringLiteral("عکس می‌گوید ") + Number(error.Width) +
                    QStringLiteral(" در ") + Number(error.Height) +
                    QStringLiteral(" نقطه است، بیش از آنچه مهر می‌خورد");
         case ErrorKind::OutOfMemory: return QStringLiteral("حافظه برای این عکس بس نیست");
         case ErrorKind::CannotEncode:
-            return WithDetail(QStringLiteral("عکس مهرخورده ساخته نشد"), error.Detail);
+            return QStringLiteral("عکس مهرخورده ساخته نشد");
         case ErrorKind::BadVerticalMargin:
             return QStringLiteral("فاصله عمودی «") + text + QStringLiteral("» عدد درستی نیست");
         case ErrorKind::BadHorizontalMargin:
@@ -77,15 +75,20 @@ QString PersianWords(const Error& error) {
                    QStringLiteral(
                        " را می‌گرفت؛ پوشه خروجی دیگری برگزینید");
         case ErrorKind::CannotCreateFolder:
-            return WithDetail(QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد"),
-                              error.Detail);
+            return QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد");
         case ErrorKind::ReadOnlyTarget:
             return QStringLiteral("پرونده ") + path +
                    QStringLiteral(" فقط‌خواندنی است و دست نخورد");
         case ErrorKind::CannotWrite:
-            return WithDetail(QStringLiteral("پرونده ") + path + QStringLiteral(" نوشته نشد"),
-                              error.Detail);
+            if (place == PathInReason::Folder) {
+                return QStringLiteral("در پوشه ") + folder + QStringLiteral(" چیزی نوشته نشد");
+            }
+            return QStringLiteral("پرونده ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::DiskFull:
+            if (place == PathInReason::Folder) {
+                return QStringLiteral("دیسک پر است؛ در پوشه ") + folder +
+                       QStringLiteral(" چیزی نوشته نشد");
+            }
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::Unserved:
             return QStringLiteral("این عکس را نمی‌توان بدون افت کیفیت مهر زد، چون ") +
@@ -94,20 +97,17 @@ QString PersianWords(const Error& error) {
             return QStringLiteral("این عکس پیش‌تر مهر خورده است");
         case ErrorKind::NotStamped: return QStringLiteral("این عکس مهری ندارد که برداشته شود");
         case ErrorKind::DamagedStampRecord:
-            return WithDetail(QStringLiteral("اطلاعات برداشتن مهر این عکس آسیب دیده است"),
-                              error.Detail);
+            return QStringLiteral("اطلاعات برداشتن مهر این عکس آسیب دیده است");
         case ErrorKind::BadOption:
         case ErrorKind::Unexpected: break;
     }
-    return WithDetail(QStringLiteral("خطای پیش‌بینی‌نشده"), error.Detail);
+    return QStringLiteral("خطای پیش‌بینی‌نشده");
 }
 
 QString PersianWords(const Warning& warning) {
     switch (warning.Kind) {
         case WarningKind::DamagedData:
-            return WithDetail(
-                QStringLiteral("عکس آسیب دیده بود و آنچه از آن خوانده شد مهر خورد"),
-                warning.Detail);
+            return QStringLiteral("عکس آسیب دیده بود و آنچه از آن خوانده شد مهر خورد");
         case WarningKind::EncodedAgain:
             return QStringLiteral("همه عکس دوباره فشرده شد و کیفیتش کمی افت کرد: ") +
                    (warning.Cause ? PersianWords(*warning.Cause) : QString());
@@ -124,13 +124,13 @@ QString PersianWords(const Warning& warning) {
             return QStringLiteral(
                 "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");
     }
-    return LeftToRight(warning.Detail);
+    return QStringLiteral("هشدار");
 }
 
 }  // namespace
 
-QString PersianText(const Error& error) {
-    return Sentence(PersianWords(error));
+QString PersianText(const Error& error, PathInReason path) {
+    return Sentence(PersianWords(error, path));
 }
 
 QString PersianText(const Warning& warning) {

@@ -3,7 +3,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QFileDialog>
+#include <QLabel>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -101,6 +103,20 @@ void TMainPage::BuildFilesPage() {
     KeepFileTimes->adjustSize();
     KeepFileTimes->move(Lossless->x() - 24 - KeepFileTimes->width(), 266);
 
+    // Under the placements, while overwrite is chosen: what it does to the originals.
+    OverwriteNote = new FittedLabel(QString(), page, QPoint(17, 287));
+    SetTextColor(OverwriteNote, Red);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(OverWrite),
+                                    static_cast<QAbstractButton*>(Lossless)}) {
+        connect(button, &QAbstractButton::toggled, this, &TMainPage::ShowOverwriteNote);
+    }
+    // Over the empty list, after a run: what became of it.
+    LastRun = new QLabel(ToMarkList->viewport());
+    LastRun->setAlignment(Qt::AlignCenter);
+    LastRun->setGeometry(0, 60, ToMarkList->width() - 4, 40);
+    LastRun->hide();
+    connect(ToMarkList->model(), &QAbstractItemModel::rowsInserted, LastRun, &QWidget::hide);
+
     Label26 = new FittedLabel(QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل "
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),
                               page, QPoint(180, 306));
@@ -145,6 +161,22 @@ void TMainPage::Button3Click() {
         ToMarkList->clearSelection();
         ToMarkList->setCurrentRow(-1);
     }
+}
+
+void TMainPage::ShowOverwriteNote() {
+    OverwriteNote->setText(
+        Lossless->isChecked()
+            ? QStringLiteral("*. عکس‌های اصلی جایگزین می‌شوند، اما کیفیتشان می‌ماند و مهر را می‌توان "
+                             "برداشت.")
+            : QStringLiteral("*. عکس‌های اصلی جایگزین و دوباره فشرده می‌شوند و کمی از کیفیتشان "
+                             "کاسته می‌شود."));
+    OverwriteNote->setVisible(OverWrite->isChecked());
+}
+
+void TMainPage::ShowLastRun(const QString& line) {
+    LastRun->setText(line);
+    LastRun->setAccessibleName(line);
+    LastRun->setVisible(ToMarkList->count() == 0);
 }
 
 void TMainPage::ClearListClick() {

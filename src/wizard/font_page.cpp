@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -116,7 +117,7 @@ void TMainPage::BuildFontPage() {
 void TMainPage::RefreshPreview() {
     tbFontName->setText(DialogFont.family());
     TextPreview->setFont(PreviewFont());
-    SetTextColor(TextPreview, DialogColor);
+    SetTextColor(TextPreview, DialogColor, ColorUse::Sample);
     SetBackground(ClPreview, DialogColor);
 }
 
@@ -126,9 +127,17 @@ QFont TMainPage::PreviewFont() const {
     return preview;
 }
 
+// The dialog opens on the stamp's font as it is drawn: the face that stands in for a family that
+// is not installed, bold or not, its size in points. Accepted as it opened, it changes nothing.
 void TMainPage::Label7Click() {
-    FontDialog->setCurrentFont(DialogFont);
-    if (FontDialog->exec() == QDialog::Accepted) {
+    QFont shown = PreviewFont();
+    shown.setFamily(QFontInfo(shown).family());
+    if (DialogFont.pixelSize() > 0) {
+        shown.setPointSizeF(DialogFont.pixelSize() * 72.0 / 96.0);
+    }
+    FontDialog->setCurrentFont(shown);
+    const QFont offered = FontDialog->currentFont();
+    if (FontDialog->exec() == QDialog::Accepted && FontDialog->selectedFont() != offered) {
         DialogFont = FontDialog->selectedFont();
     }
     RefreshPreview();

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
 #include "wizard/preview_window.h"
+#include "wizard/remembered_choices.h"
 
 namespace stampora {
 
@@ -58,6 +60,7 @@ TMainPage::TMainPage(QWidget* owner)
     BuildTextPage();
     BuildFilesPage();
     BuildPreview();
+    BuildShortcuts();
     FormCreate();
 }
 
@@ -96,6 +99,12 @@ void TMainPage::BuildFrame() {
     connect(Panel3, &PanelButton::clicked, this, &TMainPage::Panel3Click);
     connect(Panel3, &PanelButton::entered, this, &TMainPage::Panel3MouseEnter);
     connect(Panel3, &PanelButton::left, this, &TMainPage::Panel3MouseLeave);
+    // Between the panels, on every page.
+    ResetChoices = new LinkLabel(QStringLiteral("بازگرداندن تنظیمات اولیه"), this, QPoint(0, 430),
+                                 font());
+    ResetChoices->move((width() - ResetChoices->width()) / 2, ResetChoices->y());
+    SetTextColor(ResetChoices, HotLight);
+    connect(ResetChoices, &LinkLabel::clicked, this, &TMainPage::ResetChoicesClick);
 }
 
 // The links to the preview on the text and files pages, and the preview window, which follows
@@ -153,7 +162,33 @@ void TMainPage::FormCreate() {
     RefreshPreview();
     OutputFolder = DefaultOutputFolder();
     ShowOutputFolder();
+    ShowOverwriteNote();
     ShowPage(1);
+    StartValues = CaptureChoices(*this);
+}
+
+void TMainPage::ShowChoices() {
+    RefreshPreview();
+    ShowOutputFolder();
+    TextOptIfNoDateChange();
+    ShowBuilder(RadioButton3->isChecked());
+    if (RadioButton3->isChecked()) {
+        ShowSample();
+    } else {
+        SampleTxt->setText(QStringLiteral("-"));
+    }
+    ShowOverwriteNote();
+    emit SettingsChanged();
+}
+
+void TMainPage::ResetChoicesClick() {
+    ApplyChoices(*this, StartValues);
+}
+
+void TMainPage::RememberChoices() {
+    if (Choices != nullptr) {
+        StoreChoices(CaptureChoices(*this), *Choices);
+    }
 }
 
 int TMainPage::CurrentPage() const {
@@ -170,6 +205,7 @@ void TMainPage::ShowPage(int page) {
     FileGroup->setVisible(page == 3);
     Panel3->setVisible(page > 1);
     Panel1->setText(page == 3 ? QStringLiteral("اجرا") : QStringLiteral("بعدی"));
+    NameNextKeys();
     int step = 1;
     for (FittedLabel* label : {Page1, Page2, Page3}) {
         SetTextColor(label, step == page ? Red : step < page ? Green : Black);
@@ -188,6 +224,7 @@ void TMainPage::Panel1Click() {
     }
     StartRequested = 1;
     Preview->close();
+    RememberChoices();
     std::error_code ignored;  // a folder that exists, a missing parent: the run goes on
     fs::create_directory(OutputFolder, ignored);
     close();
@@ -238,14 +275,16 @@ void TMainPage::closeEvent(QCloseEvent* event) {
     event->accept();
     Preview->close();
     if (StartRequested == 0) {
+        RememberChoices();
+    }
+    if (StartRequested == 0) {
         emit ProgramEnds();
     }
 }
 
-// Escape closes the wizard like its close box.
-void TMainPage::reject() {
-    close();
-}
+// Escape leaves the wizard as it is: the close box and Alt+F4 end the program, not a stray key
+// that would lose the list and every setting.
+void TMainPage::reject() {}
 
 void TMainPage::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
@@ -262,6 +301,27 @@ void TMainPage::dropEvent(QDropEvent* event) {
     }
     WMDropFiles(names);
     event->acceptProposedAction();
+}
+
+// "۲۰۰۰ عکس مهر خورد، ۳ ناموفق", or "لغو شد پس از ۴۵۳ از ۲۰۰۰ عکس".
+void MainPageRunSource::ShowLastRun(const RunSummary& summary) {
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
+    const auto number = [&](int64_t n) { return persian.toString(static_cast<qlonglong>(n)); };
+    QString line;
+    if (summary.Cancelled) {
+        line = QStringLiteral("لغو شد پس از ") + number(summary.Stamped + summary.Failed) +
+               (summary.Total > 0 ? QStringLiteral(" از ") + number(summary.Total) : QString()) +
+               QStringLiteral(" عکس");
+    } else {
+        line = number(summary.Stamped) + QStringLiteral(" عکس مهر خورد");
+        if (summary.Failed > 0) {
+            line += QStringLiteral("، ") + number(summary.Failed) + QStringLiteral(" ناموفق");
+        }
+    }
+    if (summary.Warned > 0) {
+        line += QStringLiteral("، ") + number(summary.Warned) + QStringLiteral(" با هشدار");
+    }
+    page_.ShowLastRun(line);
 }
 
 bool MainPageRunSource::OpenOutputFolderAfterRun() const {

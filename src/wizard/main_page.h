@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QVariantMap>
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QSpinBox;
 
 namespace stampora {
@@ -184,14 +186,35 @@ class TMainPage : public QDialog {
     QCheckBox* KeepFileTimes;  // beyond the original wizard: the stamped photo keeps the source's
     LinkLabel* FilesPagePreview;  // beyond the original wizard: the stamp on a photo of the list
     PreviewWindow* Preview;
+    // Beyond the original wizard: what overwriting does, and a word about the last run.
+    FittedLabel* OverwriteNote;
+    QLabel* LastRun;
+    // Beyond the original wizard: the choices kept between starts, and the link that puts the
+    // start values back.
+    LinkLabel* ResetChoices;
+    QSettings* Choices = nullptr;  // where they are kept; none keeps nothing
+    QVariantMap StartValues;
 
-    // The wizard's own fields.
+    // The wizard's own fields, and the font dialog's font and the colour dialog's colour, as last
+    // confirmed.
     StampTemplate Template;
+    QFont DialogFont;
+    QColor DialogColor;
     int32_t StartRequested = 0;
     std::filesystem::path OutputFolder;
 
     // Opens the preview window, or brings it up.
     void OpenPreview();
+    // Puts the start values back into every control.
+    void ResetChoicesClick();
+    // Keeps the choices as they stand, where Choices says.
+    void RememberChoices();
+    // Shows what the controls' values imply: the font, the text, the typed date's fields, the
+    // output folder, the overwrite note.
+    void ShowChoices();
+    // One line about the run that has just ended, until the list has photos again.
+    void ShowLastRun(const QString& line);
+    void ShowOverwriteNote();
 
   signals:
     // The wizard was closed with no run asked for: the program ends, with exit code 0.
@@ -214,6 +237,8 @@ class TMainPage : public QDialog {
     void BuildAlignment();
     void BuildFilesPage();
     void BuildPreview();
+    void BuildShortcuts();
+    void NameNextKeys();
     void ShowPage(int page);
     int CurrentPage() const;
     void RefreshPreview();
@@ -225,10 +250,6 @@ class TMainPage : public QDialog {
     void ShowTypedDate(bool shown);  // the typed date's fields and their captions
     void ShowOutputFolder();
     void AddToList(const std::filesystem::path& path);
-
-    // The font dialog's font and the colour dialog's colour, as last confirmed.
-    QFont DialogFont;
-    QColor DialogColor;
 };
 
 // The one wizard of the program.
@@ -250,6 +271,7 @@ class MainPageRunSource : public RunSource {
     void ClearList() override { page_.ClearListClick(); }
     bool OpenOutputFolderAfterRun() const override;
     std::filesystem::path OutputFolder() const override { return page_.OutputFolder; }
+    void ShowLastRun(const RunSummary& summary) override;
 
   private:
     TMainPage& page_;

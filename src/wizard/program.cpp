@@ -2,18 +2,25 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
 #include "stamping/output_target.h"
+#include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"
+#include "wizard/remembered_choices.h"
 
 namespace stampora {
 
 namespace {
+
+constexpr std::string_view ResetOption = "--reset";
 
 void ShowException(const char* what) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Stampora"), QString::fromUtf8(what),
@@ -48,9 +55,17 @@ struct RunsStopAtExit {
 std::vector<std::filesystem::path> NamedPaths(int argc, char* argv[]) {
     std::vector<std::filesystem::path> paths;
     for (int i = 1; i < argc; ++i) {
-        paths.push_back(AbsolutePath(argv[i]));
+        if (std::string_view(argv[i]) != ResetOption) {
+            paths.push_back(AbsolutePath(argv[i]));
+        }
     }
     return paths;
+}
+
+// --reset: the wizard starts from its start values, not the choices kept.
+bool ResetAsked(int argc, char* argv[]) {
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* argument) { return std::string_view(argument) == ResetOption; });
 }
 
 }  // namespace
@@ -61,6 +76,7 @@ int RunProgram(int argc, char* argv[]) {
     application.setQuitOnLastWindowClosed(false);
     // The interface is Persian: every caption reads right to left unless a control says not.
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    InstallPersianTranslation(application);
     try {
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);
@@ -68,6 +84,13 @@ int RunProgram(int argc, char* argv[]) {
         progressWindow.SetWizard(&wizardSource);
         QObject::connect(&wizard, &TMainPage::ProgramEnds, &application,
                          [] { QCoreApplication::exit(0); });
+        // The choices kept from the last start, unless the start values are asked for; they
+        // are kept again as the wizard closes or starts a run.
+        QSettings choices(QStringLiteral("Stampora"), QStringLiteral("Stampora"));
+        if (!ResetAsked(argc, argv)) {
+            ApplyChoices(wizard, StoredChoices(CaptureChoices(wizard), choices));
+        }
+        wizard.Choices = &choices;
         wizard.WMDropFiles(NamedPaths(argc, argv));
         RunsStopAtExit runsStop;
         QTimer::singleShot(0, &progressWindow, &TPrsFrm::FormShow);

@@ -42,6 +42,7 @@
 #include "support/test_support.h"
 #include "window_kit/persian_text.h"
 #include "window_kit/pressable_labels.h"
+#include "window_kit/wizard_look.h"
 
 namespace stampora {
 namespace {
@@ -243,7 +244,8 @@ TEST(TMainPage, StartsWithTheDesignsValues) {
     EXPECT_TRUE(page.TextSetGroup->isHidden());
     EXPECT_TRUE(page.FileGroup->isHidden());
     EXPECT_TRUE(page.Panel3->isHidden());
-    EXPECT_EQ(TextColorOf(page.Page1), QColor(255, 0, 0));
+    EXPECT_EQ(TextColorOf(page.Page1),
+              ReadableOn(QColor(255, 0, 0), page.palette().color(QPalette::Window)));
     EXPECT_TRUE(page.AutoSize->isChecked());
     EXPECT_EQ(TextColorOf(page.TextPreview), QColor(255, 128, 0));
     EXPECT_EQ(page.ClPreview->palette().color(QPalette::Window), QColor(255, 128, 0));
@@ -285,7 +287,11 @@ TEST(TMainPage, StartsWithTheDesignsValues) {
 
 TEST(TMainPage, NextAndPreviousMoveBetweenThePagesAndMarkTheSteps) {
     TMainPage page(nullptr);
-    const QColor red(255, 0, 0), green(0, 128, 0), black(0, 0, 0);
+    // The design's red, green and black, made readable (4.5 : 1) on the window's background.
+    const QColor window = page.palette().color(QPalette::Window);
+    const QColor red = ReadableOn(QColor(255, 0, 0), window);
+    const QColor green = ReadableOn(QColor(0, 128, 0), window);
+    const QColor black = ReadableOn(QColor(0, 0, 0), window);
     struct Step {
         PanelButton* TMainPage::*panel;
         QGroupBox* TMainPage::*shown;
@@ -372,9 +378,11 @@ TEST_F(WizardRunStep, ClosingTheWizardWithNoRunAskedForEndsTheProgram) {
     QSignalSpy ends(&page_, &TMainPage::ProgramEnds);
     page_.close();
     EXPECT_EQ(ends.count(), 1);
+    // A stray Escape must not lose the list and every setting.
     page_.show();
     QTest::keyClick(&page_, Qt::Key_Escape);
-    EXPECT_EQ(ends.count(), 2);
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_TRUE(page_.isVisible());
 }
 
 TEST(TMainPage, TheItemBuilderComposesTheSampleLine) {

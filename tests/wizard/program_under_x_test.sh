@@ -80,9 +80,14 @@ for name in a b c; do
 done
 wait_for 20 grep -qx "file://$HOME/Documents/Stampora" "$work/opened" ||
     fail "the output folder was not opened after the run ($(cat "$work/opened" 2>/dev/null))"
+# Escape leaves the wizard and its list as they are; without a window manager nothing else can
+# close it, and the window manager's part below closes it with Alt+F4.
 xdotool windowfocus --sync "$(visible_window '^Stampora$')" key Escape
-expect_exit_zero $pid "closing the wizard between runs"
-echo "ok: no window manager: 3 photos stamped, the wizard came back, the output folder was opened, closing it gave 0"
+sleep 1
+kill -0 $pid 2>/dev/null && wizard_shown || fail "Escape ended the program or closed the wizard"
+kill $pid
+wait $pid 2>/dev/null || true
+echo "ok: no window manager: 3 photos stamped, the wizard came back, the output folder was opened, Escape left it open"
 
 # Openbox runs its start-up command once it manages the screen.
 openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &

@@ -1,0 +1,183 @@
+// The wizard's choices between starts: read from the controls, written back into them.
+
+#include "wizard/remembered_choices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+
+#include "window_kit/path_text.h"
+#include "wizard/main_page.h"
+
+namespace stampora {
+
+namespace {
+
+constexpr const char* Group = "choices";
+
+// The boxes and buttons whose state is a choice, by name.
+std::vector<std::pair<QString, QAbstractButton*>> Boxes(const TMainPage& page) {
+    return {{"autoSize", page.AutoSize},
+            {"sizeFromLongSide", page.SizeFromLongSide},
+            {"persianDigits", page.PersianDigits},
+            {"twoDigitTime", page.TwoDigitTime},
+            {"exactCalendar", page.ExactCalendar},
+            {"upright", page.Upright},
+            {"dateFromName", page.DateFromName},
+            {"runAfterFinish", page.RunAfterFinish},
+            {"lossless", page.Lossless},
+            {"subFolders", page.SubFolders},
+            {"keepFileTimes", page.KeepFileTimes}};
+}
+
+std::vector<std::pair<QString, QLineEdit*>> Fields(const TMainPage& page) {
+    return {{"autoSizeAmount", page.AutoSizeAmount},
+            {"fromTopMarg", page.FromTopMarg},
+            {"fromLeftMarg", page.FromLeftMarg},
+            {"customText", page.TheTxt}};
+}
+
+std::vector<std::pair<QString, QSpinBox*>> Spins(const TMainPage& page) {
+    return {{"typedDay", page.CnDay},       {"typedMonth", page.CnMonth},
+            {"typedYear", page.CnYear},     {"typedHour", page.CnHour},
+            {"typedMinute", page.CnMinute}, {"shiftDays", page.ShiftDays},
+            {"shiftHours", page.ShiftHours}, {"shiftMinutes", page.ShiftMinutes}};
+}
+
+std::vector<std::pair<QString, QComboBox*>> Lists(const TMainPage& page) {
+    return {{"style", page.StampStyleList},
+            {"readyMadeText", page.PreDefinedTextList},
+            {"fallback", page.TextOptIfNoDate},
+            {"shiftDirection", page.ShiftDirection},
+            {"builderItem", page.SelectedObj}};
+}
+
+// One of a group of radio buttons, by its place in the group.
+std::vector<std::pair<QString, std::vector<QRadioButton*>>> Radios(const TMainPage& page) {
+    return {{"edge", {page.LDownLeft, page.LTopLeft}},
+            {"align", {page.AlignLeft, page.AlignRight, page.AlignCenter}},
+            {"textMode", {page.RadioButton1, page.RadioButton3}},
+            {"placement", {page.InNewPath, page.OverWrite, page.NearOrig}}};
+}
+
+QVariantList TemplateItems(const StampTemplate& stampTemplate) {
+    QVariantList items;
+    for (int32_t i = 0; i < stampTemplate.ItemCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        items.append(QVariantList{static_cast<int>(stampTemplate.ItemKinds[at]),
+                                  QString::fromStdU16String(stampTemplate.ItemTexts[at])});
+    }
+    return items;
+}
+
+StampTemplate TemplateFrom(const QVariantList& items) {
+    StampTemplate stampTemplate;
+    for (const QVariant& item : items) {
+        const QVariantList parts = item.toList();
+        const int kind = parts.value(0).toInt();
+        if (parts.size() == 2 && kind >= ikText && kind <= ikYear) {
+            AppendStampItem(stampTemplate, static_cast<StampItemKind>(kind),
+                            parts.value(1).toString().toStdU16String());
+        }
+    }
+    return stampTemplate;
+}
+
+}  // namespace
+
+QVariantMap CaptureChoices(const TMainPage& page) {
+    QVariantMap choices;
+    for (const auto& [name, box] : Boxes(page)) {
+        choices[name] = box->isChecked();
+    }
+    for (const auto& [name, field] : Fields(page)) {
+        choices[name] = field->text();
+    }
+    for (const auto& [name, spin] : Spins(page)) {
+        choices[name] = spin->value();
+    }
+    for (const auto& [name, list] : Lists(page)) {
+        choices[name] = list->currentIndex();
+    }
+    for (const auto& [name, buttons] : Radios(page)) {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (buttons[i]->isChecked()) {
+                choices[name] = static_cast<int>(i);
+            }
+        }
+    }
+    choices["font"] = page.DialogFont.toString();
+    choices["colour"] = page.DialogColor.name();
+    choices["template"] = TemplateItems(page.Template);
+    choices["outputFolder"] = PathText(page.OutputFolder);
+    return choices;
+}
+
+void ApplyChoices(TMainPage& page, const QVariantMap& choices) {
+    for (const auto& [name, box] : Boxes(page)) {
+        box->setChecked(choices.value(name, box->isChecked()).toBool());
+    }
+    for (const auto& [name, field] : Fields(page)) {
+        field->setText(choices.value(name, field->text()).toString());
+    }
+    for (const auto& [name, spin] : Spins(page)) {
+        spin->setValue(choices.value(name, spin->value()).toInt());
+    }
+    for (const auto& [name, list] : Lists(page)) {
+        const int index = choices.value(name, list->currentIndex()).toInt();
+        if (index >= 0 && index < list->count()) {
+            list->setCurrentIndex(index);
+        }
+    }
+    for (const auto& [name, buttons] : Radios(page)) {
+        const int index = choices.value(name, -1).toInt();
+        if (index >= 0 && index < static_cast<int>(buttons.size())) {
+            buttons[static_cast<size_t>(index)]->setChecked(true);
+        }
+    }
+    QFont font;
+    if (font.fromString(choices.value("font").toString())) {
+        page.DialogFont = font;
+    }
+    if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
+        page.DialogColor = colour;
+    }
+    if (!choices.value("outputFolder").toString().isEmpty()) {
+        page.OutputFolder = PathFromText(choices.value("outputFolder").toString());
+    }
+    // What the choices show: the text (the ready-made one, or the items built), the typed
+    // date's fields, the font, the output folder.
+    if (page.RadioButton3->isChecked()) {
+        page.Template = TemplateFrom(choices.value("template").toList());
+    } else {
+        page.PreDefinedTextListChange();
+    }
+    page.ShowChoices();
+}
+
+void StoreChoices(const QVariantMap& choices, QSettings& settings) {
+    settings.beginGroup(Group);
+    settings.remove(QString());
+    for (auto it = choices.begin(); it != choices.end(); ++it) {
+        settings.setValue(it.key(), it.value());
+    }
+    settings.endGroup();
+    settings.sync();
+}
+
+QVariantMap StoredChoices(const QVariantMap& over, QSettings& settings) {
+    QVariantMap choices = over;
+    settings.beginGroup(Group);
+    for (const QString& key : settings.childKeys()) {
+        if (choices.contains(key)) {
+            choices[key] = settings.value(key);
+        }
+    }
+    settings.endGroup();
+    return choices;
+}
+
+}  // namespace stampora

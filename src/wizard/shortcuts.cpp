@@ -1,0 +1,74 @@
+// The wizard from the keyboard: a shortcut for everything the mouse reaches, named in each
+// control's tooltip and accessible description. The panels and links take no focus, as designed.
+
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "window_kit/fitted_label.h"
+#include "window_kit/pressable_labels.h"
+#include "wizard/main_page.h"
+
+namespace stampora {
+
+namespace {
+
+void Name(QWidget* control, const QString& keys) {
+    control->setToolTip(keys);
+    control->setAccessibleDescription(keys);
+}
+
+}  // namespace
+
+void TMainPage::BuildShortcuts() {
+    // On one page only (0: any): what the keys do there.
+    const auto bind = [this](std::initializer_list<QKeySequence> keys, int page, auto action) {
+        for (const QKeySequence& key : keys) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, this, [this, page, action] {
+                if (page == 0 || CurrentPage() == page) {
+                    action();
+                }
+            });
+        }
+    };
+    const auto next = [this] {
+        if (CurrentPage() < 3) {
+            Panel1Click();
+        }
+    };
+    bind({QKeySequence(Qt::ALT | Qt::Key_N), QKeySequence(Qt::Key_PageDown)}, 0, next);
+    bind({QKeySequence(Qt::ALT | Qt::Key_P), QKeySequence(Qt::Key_PageUp)}, 0,
+         [this] { Panel3Click(); });
+    bind({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, 3,
+         [this] { Panel1Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_F)}, 1, [this] { Label7Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_C)}, 1, [this] { Label25Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_O)}, 3, [this] { Label5Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_L)}, 3, [this] { ClearListClick(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_A)}, 0, [this] { Label9Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_V)}, 0, [this] { OpenPreview(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_R)}, 0, [this] { ResetChoicesClick(); });
+    Name(Panel3, QStringLiteral("Alt+P, Page Up"));
+    Name(Label7, QStringLiteral("Alt+F"));
+    Name(Label25, QStringLiteral("Alt+C"));
+    Name(Label5, QStringLiteral("Alt+O"));
+    Name(ClearList, QStringLiteral("Alt+L"));
+    Name(Label9, QStringLiteral("Alt+A"));
+    Name(TextPagePreview, QStringLiteral("Alt+V"));
+    Name(FilesPagePreview, QStringLiteral("Alt+V"));
+    Name(ResetChoices, QStringLiteral("Alt+R"));
+    // Return in a field must not press a button that happens to be the dialog's default.
+    for (auto* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+// Next, or Run on the last page: its keys change with its caption.
+void TMainPage::NameNextKeys() {
+    Name(Panel1, CurrentPage() == 3 ? QStringLiteral("Ctrl+Enter") : QStringLiteral("Alt+N, Page Down"));
+}
+
+}  // namespace stampora
