@@ -130,11 +130,17 @@ QFont TMainPage::PreviewFont() const {
 // The dialog opens on the stamp's font as it is drawn: the face that stands in for a family that
 // is not installed, bold or not, its size in points. Accepted as it opened, it changes nothing.
 void TMainPage::Label7Click() {
-    QFont shown = PreviewFont();
-    shown.setFamily(QFontInfo(shown).family());
-    if (DialogFont.pixelSize() > 0) {
-        shown.setPointSizeF(DialogFont.pixelSize() * 72.0 / 96.0);
-    }
+    const QFontInfo drawn(PreviewFont());
+    QFont shown(drawn.family());
+    shown.setBold(DialogFont.bold());
+    shown.setItalic(DialogFont.italic());
+    // The face's own style name: the dialog matches it against its list, which a translated
+    // name ("Bold" in Persian) would not match.
+    shown.setStyleName(drawn.styleName());
+    shown.setUnderline(DialogFont.underline());
+    shown.setStrikeOut(DialogFont.strikeOut());
+    shown.setPointSizeF(DialogFont.pixelSize() > 0 ? DialogFont.pixelSize() * 72.0 / 96.0
+                                                   : DialogFont.pointSizeF());
     FontDialog->setCurrentFont(shown);
     const QFont offered = FontDialog->currentFont();
     if (FontDialog->exec() == QDialog::Accepted && FontDialog->selectedFont() != offered) {

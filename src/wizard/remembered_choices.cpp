@@ -67,8 +67,9 @@ QVariantList TemplateItems(const StampTemplate& stampTemplate) {
     QVariantList items;
     for (int32_t i = 0; i < stampTemplate.ItemCount; ++i) {
         const auto at = static_cast<size_t>(i);
-        items.append(QVariantList{static_cast<int>(stampTemplate.ItemKinds[at]),
-                                  QString::fromStdU16String(stampTemplate.ItemTexts[at])});
+        // One entry each, not the pair's two values: append() would spread a list.
+        items.push_back(QVariant(QVariantList{static_cast<int>(stampTemplate.ItemKinds[at]),
+                                              QString::fromStdU16String(stampTemplate.ItemTexts[at])}));
     }
     return items;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
 #include "support/fake_wizard.h"
@@ -228,6 +230,59 @@ TEST_F(ProgressWindowRun, ActivationStartsARunOnlyWhenTheWizardAskedForOne) {
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(wizard_.Items.size(), 1u);  // no run ended, so nothing cleared the list
     EXPECT_TRUE(testing::ListFiles(wizard_.Settings.OutputFolder).empty());
+}
+
+// After each run the wizard hears what became of it; photos that failed because of the output
+// folder are one row with their count, and no row carries the system's English.
+TEST_F(ProgressWindowRun, TheWizardHearsOfEachRunAndFailuresAboutTheRunAreOneRow) {
+    const auto folder = FolderOf("photos", 12);
+    testing::WriteBytes(folder / "broken.jpg", {'n', 'o'});
+    wizard_.Items = {folder};
+    // A file where the run would make the folder of its photos: no photo can be written.
+    const fs::path blocked = wizard_.Settings.OutputFolder / "photos";
+    testing::WriteBytes(blocked, {'x'});
+    wizard_.show();
+    wizard_.AskForRun();
+    RunReportDialog* report = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
+    ASSERT_EQ(report->FailedList->model()->rowCount(), 2);
+    QString rows;
+    for (int row = 0; row < 2; ++row) {
+        rows += Cell(report->FailedList, row, 0) + " | " + Cell(report->FailedList, row, 1) + "\n";
+        EXPECT_FALSE(Cell(report->FailedList, row, 1).contains(QStringLiteral("exists")));
+    }
+    EXPECT_TRUE(rows.contains(QStringLiteral("۱۲ عکس"))) << rows.toStdString();
+    report->accept();
+    ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
+    ASSERT_EQ(wizard_.LastRuns.size(), 1u);
+    EXPECT_EQ(wizard_.LastRuns[0].Stamped, 0);
+    EXPECT_EQ(wizard_.LastRuns[0].Failed, 13);
+    EXPECT_FALSE(wizard_.LastRuns[0].Cancelled);
+
+    fs::remove(blocked);
+    fs::remove(folder / "broken.jpg");
+    wizard_.Items = {folder};
+    ASSERT_TRUE(RunAndWaitForTheWizard());
+    ASSERT_EQ(wizard_.LastRuns.size(), 2u);
+    EXPECT_EQ(wizard_.LastRuns[1].Stamped, 12);
+    EXPECT_EQ(wizard_.LastRuns[1].Failed, 0);
+    EXPECT_EQ(wizard_.LastRuns[1].Total, 12);
+}
+
+TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
+    wizard_.Items = {FolderOf("photos", 40)};
+    wizard_.show();
+    wizard_.AskForRun();
+    ASSERT_TRUE(WaitUntil([this] { return window_.HowMuch->text().toInt() >= 2; }));
+    window_.Button1->click();
+    ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
+    ASSERT_EQ(wizard_.LastRuns.size(), 1u);
+    const RunSummary& run = wizard_.LastRuns[0];
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_GE(run.Stamped, 2);
+    EXPECT_LT(run.Stamped, 40);
+    EXPECT_EQ(static_cast<int64_t>(testing::ListFiles(wizard_.Settings.OutputFolder).size()),
+              run.Stamped);
 }
 
 }  // namespace

@@ -28,10 +28,12 @@ class FakeWizard : public QDialog, public RunSource {
     void ClearList() override { Items.clear(); }
     bool OpenOutputFolderAfterRun() const override { return OpenAfterRun; }
     std::filesystem::path OutputFolder() const override { return Settings.OutputFolder; }
+    void ShowLastRun(const RunSummary& summary) override { LastRuns.push_back(summary); }
 
     std::vector<std::filesystem::path> Items;
     StampSettings Settings;
     bool OpenAfterRun = false;
+    std::vector<RunSummary> LastRuns;  // what it was told after each run
 
   private:
     int32_t startRequested_ = 0;
