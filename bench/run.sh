@@ -74,19 +74,26 @@ measure() {
 
 in="$work/in"
 
-# paired_ratio STYLE: the style's run and plain's in turn, $pairs times; prints a table row.
-pairs=7
+# paired_ratio STYLE: the style's run and plain's in turn, $pairs times, each first in every
+# other pair; prints a table row.
+pairs=11
 paired_ratio() {
-    local ratios=() start middle end
-    for _ in $(seq 1 "$pairs"); do
-        rm -rf "$work/out"
-        start=$(date +%s.%N)
-        "$cli" --style "$1" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
-        middle=$(date +%s.%N)
-        rm -rf "$work/out"
-        "$cli" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
-        end=$(date +%s.%N)
-        ratios+=("$(echo "$start $middle $end" | awk '{printf "%.4f", ($2 - $1) / ($3 - $2)}')")
+    local ratios=() start
+    local style_seconds plain_seconds
+    for pair in $(seq 1 "$pairs"); do
+        for side in style plain; do
+            [ $((pair % 2)) -eq 0 ] && side=$([ "$side" = style ] && echo plain || echo style)
+            rm -rf "$work/out"
+            start=$(date +%s.%N)
+            if [ "$side" = style ]; then
+                "$cli" --style "$1" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                style_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
+            else
+                "$cli" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                plain_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
+            fi
+        done
+        ratios+=("$(awk -v s="$style_seconds" -v p="$plain_seconds" 'BEGIN {printf "%.4f", s / p}')")
     done
     printf '%s\n' "${ratios[@]}" | sort -n | awk -v s="$1" '{r[NR] = $1}
         END {printf "| %s | %.3f× | %.3f× to %.3f× |\n", s, r[int((NR + 1) / 2)], r[1], r[NR]}'

@@ -51,6 +51,7 @@ pick_entry() {
 add_item() { pick_entry "$1"; click 458 287; sleep 0.2; }
 
 "$program" "$work/Trip 2014" &
+pid=$!
 until [ -n "$(wizard)" ]; do sleep 0.2; done
 click 628 314  # Persian digits
 click 628 207  # the size from the longer side, the same on portrait and landscape photos
@@ -93,6 +94,49 @@ until [ -n "$(wizard)" ]; do sleep 0.2; done
 # The wizard comes back over the progress window; moved aside, it shows the window's last state.
 xdotool windowmove "$(wizard)" 0 480
 shot progress-window-after-run "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)"
+# Page 3 as the wizard comes back: a word about the run over the empty list.
+xdotool windowmove "$(wizard)" 150 100
+shot wizard-after-run "$(wizard)"
+# A run cancelled on its way, started and stopped from the keyboard.
+xdotool windowactivate --sync "$(wizard)"
+xdotool key alt+F4
+wait "$pid"
+"$program" "$work/Trip 2014" &
+pid=$!
+until [ -n "$(wizard)" ]; do sleep 0.2; done
+xdotool windowactivate --sync "$(wizard)" key alt+n Next ctrl+Return
+until xdotool search --onlyvisible --name '^در حال پردازش$' >/dev/null; do sleep 0.05; done
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^در حال پردازش$' | head -1)" key space
+# The end-of-run list, when the photos reached before the cancel left anything to say, comes
+# first; then the wizard.
+sleep 1
+for _ in $(seq 1 100); do
+    report="$(xdotool search --onlyvisible --name 'گزارش پایان کار' 2>/dev/null | head -1 || true)"
+    if [ -n "$report" ]; then xdotool windowactivate --sync "$report" key Escape; sleep 0.3; fi
+    if [ -z "$report" ] && [ -n "$(wizard)" ]; then break; fi
+    sleep 0.2
+done
+xdotool windowmove "$(wizard)" 150 100
+shot wizard-after-cancel "$(wizard)"
+xdotool windowactivate --sync "$(wizard)" key alt+F4
+wait "$pid"
+# On a Persian desktop: Qt's dialogs in Persian, the spin boxes in Persian digits.
+LANG=fa_IR.UTF-8 LC_ALL=fa_IR.UTF-8 "$program" --reset &
+pid=$!
+until [ -n "$(wizard)" ]; do sleep 0.2; done
+shot wizard-persian-font-page "$(wizard)"
+xdotool windowactivate --sync "$(wizard)" key alt+f
+until xdotool search --onlyvisible --name '.' | while read -r w; do
+    [ "$(xdotool getwindowname "$w")" != Stampora ] && [ -n "$(xdotool getwindowname "$w")" ] &&
+        echo "$w"; done | grep -q .; do sleep 0.2; done
+sleep 0.5
+dialog="$(xdotool getactivewindow)"
+shot wizard-persian-font-dialog "$dialog"
+xdotool key Escape
+xdotool windowactivate --sync "$(wizard)" key alt+n
+shot wizard-persian-text-page "$(wizard)"
+xdotool windowactivate --sync "$(wizard)" key alt+F4
+wait "$pid"
 # Each style on the red car, where the default orange all but disappears: the stamped photos' lower
 # left corners, one above the other.
 cli="$project_root/build/app/src/cli/stampora-cli"

@@ -44,6 +44,12 @@ std::optional<fs::path> BrowseForFolder(QWidget* parent) {
     return PathFromText(browser.selectedFiles().first());
 }
 
+// The longer of the two overwrite notes: the label's right edge is kept where it ends.
+QString ReencodedOriginals() {
+    return QStringLiteral(
+        "*. عکس‌های اصلی جایگزین و دوباره فشرده می‌شوند و کمی از کیفیتشان کاسته می‌شود.");
+}
+
 }  // namespace
 
 bool IsJpegFile(const fs::path& name) {
@@ -104,16 +110,17 @@ void TMainPage::BuildFilesPage() {
     KeepFileTimes->move(Lossless->x() - 24 - KeepFileTimes->width(), 266);
 
     // Under the placements, while overwrite is chosen: what it does to the originals.
-    OverwriteNote = new FittedLabel(QString(), page, QPoint(17, 287));
+    OverwriteNote = new FittedLabel(ReencodedOriginals(), page, QPoint(17, 287));
     SetTextColor(OverwriteNote, Red);
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(OverWrite),
                                     static_cast<QAbstractButton*>(Lossless)}) {
         connect(button, &QAbstractButton::toggled, this, &TMainPage::ShowOverwriteNote);
     }
     // Over the empty list, after a run: what became of it.
-    LastRun = new QLabel(ToMarkList->viewport());
+    LastRun = new QLabel(page);
     LastRun->setAlignment(Qt::AlignCenter);
-    LastRun->setGeometry(0, 60, ToMarkList->width() - 4, 40);
+    LastRun->setGeometry(ToMarkList->x() + 2, ToMarkList->y() + 60, ToMarkList->width() - 4, 40);
+    LastRun->setAttribute(Qt::WA_TransparentForMouseEvents);
     LastRun->hide();
     connect(ToMarkList->model(), &QAbstractItemModel::rowsInserted, LastRun, &QWidget::hide);
 
@@ -164,18 +171,17 @@ void TMainPage::Button3Click() {
 }
 
 void TMainPage::ShowOverwriteNote() {
-    OverwriteNote->setText(
-        Lossless->isChecked()
-            ? QStringLiteral("*. عکس‌های اصلی جایگزین می‌شوند، اما کیفیتشان می‌ماند و مهر را می‌توان "
-                             "برداشت.")
-            : QStringLiteral("*. عکس‌های اصلی جایگزین و دوباره فشرده می‌شوند و کمی از کیفیتشان "
-                             "کاسته می‌شود."));
+    OverwriteNote->setText(Lossless->isChecked()
+                               ? QStringLiteral("*. عکس‌های اصلی جایگزین می‌شوند، اما کیفیتشان "
+                                                "می‌ماند و مهر را می‌توان برداشت.")
+                               : ReencodedOriginals());
     OverwriteNote->setVisible(OverWrite->isChecked());
 }
 
 void TMainPage::ShowLastRun(const QString& line) {
     LastRun->setText(line);
     LastRun->setAccessibleName(line);
+    LastRun->raise();
     LastRun->setVisible(ToMarkList->count() == 0);
 }
 

@@ -150,13 +150,43 @@ def check_preview(app, wizard, cli, folder):
     return matches.last
 
 
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
+
+
+def remembered_and_reset(program, folder):
+    """A choice kept from an earlier start shows; with --reset the start values do."""
+    for arguments, expected in (([], True), (["--reset"], False)):
+        process = subprocess.Popen([program, *arguments, folder])
+        try:
+            app = wait_for(application) or fail("stampora is not on the accessibility bus")
+            wizard = wait_for(lambda: find(app, "dialog", "Stampora")) or fail("no wizard")
+            box = find(wizard, "check box", "نمایش اعداد با ارقام فارسی")
+            box or fail("no Persian digits box")
+            checked(box) == expected or fail(
+                f"with {arguments or 'no options'} the kept choice is {'not ' if expected else ''}shown")
+        finally:
+            process.terminate()
+            process.wait(timeout=30)
+        wait_for(lambda: application() is None, 10)
+
+
 def main():
     program, cli, folder, output = sys.argv[1:5]
-    process = subprocess.Popen([program, folder])
+    config = os.path.join(os.environ["HOME"], ".config", "Stampora")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Stampora.conf"), "w") as kept:
+        kept.write("[choices]\npersianDigits=true\n")
+    remembered_and_reset(program, folder)
+    process = subprocess.Popen([program, "--reset", folder])
     try:
         app = wait_for(application) or fail("stampora is not on the accessibility bus")
         wizard = wait_for(lambda: find(app, "dialog", "Stampora")) or fail("no wizard")
 
+        focusable = [f"{n.getRoleName()} {n.name!r}" for n in nodes(wizard)
+                     if n.getState().contains(pyatspi.STATE_FOCUSABLE)
+                     and n.getRoleName() in ACTING_ROLES]
+        print(f"{len(focusable)} controls take the focus: " + ", ".join(focusable))
         unnamed = [f"{n.getRoleName()} in {n.parent.name!r}" for n in nodes(wizard)
                    if n.getRoleName() in ACTING_ROLES and not n.name]
         unnamed = [u for u in unnamed if not u.startswith("list in")]  # a drop-down's popup
@@ -191,6 +221,10 @@ def main():
         stamped = wait_for(lambda: sorted(os.listdir(os.path.join(output, os.path.basename(folder))))
                            if os.path.isdir(os.path.join(output, os.path.basename(folder))) else None)
         stamped or fail("pressing اجرا stamped nothing")
+        # The wizard comes back with a word about the run over its empty list.
+        said = wait_for(lambda: next((n for n in nodes(wizard) if n.getRoleName() == "label"
+                                      and "عکس مهر خورد" in n.name), None))
+        said or fail("page 3 says nothing about the run")
 
         # The progress window, as the run left it: its captions and its cancel button.
         progress = wait_for(lambda: next((n for n in nodes(app) if n.name == "در حال پردازش"), None))
@@ -198,6 +232,7 @@ def main():
         find(progress, "push button", "انصراف") or fail("no cancel button named انصراف")
         for caption in ("تعداد پردازش شده:", "تعداد کل:", "تعداد ناموفق:", "با هشدار:"):
             find(progress, "label", caption) or fail(f"no label {caption!r} in the progress window")
+        print(f"ok: the last run: {said.name!r}; a kept choice shown, and not with --reset;")
         print("ok: controls named by their captions; the preview on the screen as --preview draws it",
               f"(pixels far from it, and from the other alignment: {on_screen});",
               "a run made by pressing them stamped", len(stamped), "photos")

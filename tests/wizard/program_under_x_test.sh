@@ -2,9 +2,11 @@
 # The real program on a real X server (Xvfb), driven with the mouse and keys as a user would:
 #   1. no window manager: `stampora DIR`, Next, Next and the run step stamp DIR's photos into
 #      Documents/Stampora/DIR/, the wizard comes back, the output folder is handed to the
-#      desktop's launcher, and closing the wizard ends the program with 0;
+#      desktop's launcher, and Escape leaves the wizard open;
 #   2. with a window manager: closing the wizard at start ends the program with 0;
-#   3. with a window manager: after a run, closing the progress window ends it with 0.
+#   3. with a window manager: after a run, closing the progress window ends it with 0;
+#   4. with a window manager, the keyboard alone: Alt+N, Page Down, Ctrl+Enter stamp the photos,
+#      the wizard comes back, Alt+P and Page Up go back, and Alt+F4 ends the program with 0.
 # Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself on Xvfb, in a D-Bus session of
 # its own, when needed: without a session bus, libdbus tries to start one with dbus-launch, and
 # where that is not installed it leaks on the way out)
@@ -118,3 +120,25 @@ progress="$(visible_window 'در حال پردازش')"
 xdotool windowactivate --sync "$progress" key alt+F4
 expect_exit_zero $pid "closing the progress window"
 echo "ok: window manager: a run, then closing the progress window gave 0"
+
+# 4. The whole cycle with the keyboard alone.
+rm -rf "$HOME/Documents/Stampora"
+"$program" "$work/Trip 2014" 2>"$work/stderr" &
+pid=$!
+wait_for 20 wizard_shown || fail "the wizard did not show"
+keys() { xdotool windowactivate --sync "$(visible_window '^Stampora$')" key "$@"; }
+keys alt+n
+sleep 0.3
+keys Next
+sleep 0.3
+keys ctrl+Return
+wait_for 30 bash -c "[ \$(ls '$HOME/Documents/Stampora/Trip 2014' 2>/dev/null | wc -l) -eq 3 ]" ||
+    fail "the keys did not stamp the photos ($(stamped_count) of 3)"
+wait_for 20 wizard_shown || fail "the wizard did not come back after a run started from the keyboard"
+sleep 0.5
+keys alt+p Prior Escape
+sleep 0.5
+wizard_shown || fail "Escape closed the wizard"
+keys alt+F4
+expect_exit_zero $pid "Alt+F4 on the wizard after a run from the keyboard"
+echo "ok: window manager: the keyboard alone ran the photos, came back and ended the program"
