@@ -11,6 +11,8 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 build_project build/release Release -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=OFF
 (cd "$project_root/build/release" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)")
+# The Debian package of that build: checked, installed, used and removed.
+"$project_root/tests/package/package_test.sh" "$project_root/build/release" "$project_root/../shared/photos"
 
 build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

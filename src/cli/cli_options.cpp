@@ -119,9 +119,12 @@ Running:
                           the run would draw it, turned as a viewer shows it, to FILE.png
                           (its longer side at most 1024 pixels), and prints its date and text
   --help                  this text
+  --version               the version of stampora-cli
 
 Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option.
 )";
+
+const char* const CliVersion = "stampora-cli " STAMPORA_VERSION "\n";
 
 namespace {
 
@@ -446,7 +449,8 @@ const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
     static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
         {"--dry-run", &CliOptions::DryRun},  {"--null", &CliOptions::NulSeparated},
         {"--unstamp", &CliOptions::Unstamp}, {"--json", &CliOptions::Json},
-        {"--help", &CliOptions::Help},       {"-h", &CliOptions::Help}};
+        {"--help", &CliOptions::Help},       {"-h", &CliOptions::Help},
+        {"--version", &CliOptions::Version}};
     return flags;
 }
 
@@ -503,7 +507,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     if (customItems && readyMade) {
         return BadOption("--template and --item cannot be used together");
     }
-    if (options.Paths.empty() && options.PathLists.empty() && !options.Help) {
+    if (options.Paths.empty() && options.PathLists.empty() && !options.Help && !options.Version) {
         return BadOption("no photo or folder given (see --help)");
     }
     if (!options.PreviewFile.empty() &&

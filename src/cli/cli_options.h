@@ -18,6 +18,7 @@ struct CliOptions {
     bool Unstamp = false;
     bool Json = false;
     bool Help = false;
+    bool Version = false;
     int Jobs = 0;  // 0: one per processor
     std::filesystem::path PreviewFile;  // --preview: a PNG of the one photo, instead of a run
 };
@@ -27,5 +28,8 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
                                    const std::filesystem::path& defaultOutputFolder);
 
 extern const char* const CliHelp;
+
+// The version line: the program's name and the one version number of the project.
+extern const char* const CliVersion;
 
 }  // namespace stampora

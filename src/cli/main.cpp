@@ -30,6 +30,10 @@ int main(int argc, char* argv[]) {
         std::fputs(stampora::CliHelp, stdout);
         return 0;
     }
+    if (options && options->Version) {
+        std::fputs(stampora::CliVersion, stdout);
+        return 0;
+    }
     const stampora::Result<> ready =
         options ? stampora::AddListedPaths(*options) : stampora::Result<>(options.Failure());
     if (!ready) {

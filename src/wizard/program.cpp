@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -21,6 +22,21 @@ namespace stampora {
 namespace {
 
 constexpr std::string_view ResetOption = "--reset";
+
+const char* const ProgramHelp = R"(Usage: stampora [--reset] [PATH...]
+
+Opens the wizard that stamps JPEG photos with the date and time each was taken, the date in
+the Jalali calendar: three right-to-left Persian pages for the stamp's font and colour, its
+text and place, and the photos and where the stamped ones go. Each PATH (a photo or a
+folder) is put in the wizard's list, as a drop of it would. The wizard keeps its choices
+between starts, in ~/.config/Stampora/Stampora.conf; the list of photos is never kept.
+
+  --reset     start from the start values, not the choices kept
+  --help      this text
+  --version   the version of stampora
+
+For scripts and large batches, see stampora-cli(1).
+)";
 
 void ShowException(const char* what) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Stampora"), QString::fromUtf8(what),
@@ -71,6 +87,18 @@ bool ResetAsked(int argc, char* argv[]) {
 }  // namespace
 
 int RunProgram(int argc, char* argv[]) {
+    // Answered before any window or display is needed.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help") {
+            std::fputs(ProgramHelp, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::fputs("stampora " STAMPORA_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     StamporaApplication application(argc, argv);
     // The program ends when one of its two windows is closed, never because none is visible.
     application.setQuitOnLastWindowClosed(false);
