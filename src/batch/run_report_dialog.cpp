@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -94,9 +96,16 @@ std::optional<std::string> RunWideReason(const Error& error) {
         case ErrorKind::BadHorizontalMargin:
         case ErrorKind::BadSizeRatio: return key({});
         case ErrorKind::CannotCreateFolder: return key(error.Path);
-        case ErrorKind::CannotWrite:
         case ErrorKind::DiskFull:
             return key(std::filesystem::path(error.Path).parent_path().string());
+        case ErrorKind::CannotWrite:
+            // Only what the folder or the disk refuses to every file alike; a name too long, say,
+            // is one photo's own.
+            if (error.Detail == std::strerror(EACCES) || error.Detail == std::strerror(EROFS) ||
+                error.Detail == std::strerror(EDQUOT)) {
+                return key(std::filesystem::path(error.Path).parent_path().string());
+            }
+            return std::nullopt;
         default: return std::nullopt;
     }
 }

@@ -71,7 +71,7 @@ Where and how it is drawn:
   --color #RRGGBB         colour (default #FF8000)
   --style plain|outline|shadow|box
                           plain text (default); a contrasting halo around the letters;
-                          a soft dark shadow under them; or a half-transparent contrasting
+                          a soft dark shadow under them; or a see-through contrasting
                           box behind the line, so that the stamp reads on any photo
   --digits persian|latin  the stamp's numbers in Persian digits (۱۴۰۳) or, by default, in
                           0 to 9
@@ -127,6 +127,11 @@ Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option
 const char* const CliVersion = "stampora-cli " STAMPORA_VERSION "\n";
 
 namespace {
+
+bool HasPngExtension(const std::string& name) {
+    const auto extension = QString::fromStdString(std::filesystem::path(name).extension().string());
+    return extension.compare(QStringLiteral(".png"), Qt::CaseInsensitive) == 0;
+}
 
 Error BadOption(std::string message) {
     return Error{.Kind = ErrorKind::BadOption, .Detail = std::move(message)};
@@ -416,8 +421,8 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--jobs", SetJobs},
         {"--preview",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
-             if (v.empty()) {
-                 return Bad("--preview", v, "a PNG file to write");
+             if (!HasPngExtension(v)) {
+                 return Bad("--preview", v, "a PNG file to write, its name ending in .png");
              }
              o.PreviewFile = v;
              return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/cli_report.h"
+#include "window_kit/path_text.h"
 #include "stamping/output_target.h"
 #include "stamping/photo_preview.h"
 
@@ -18,7 +19,7 @@ constexpr int PngQuality = 80;
 
 // Written whole or not at all: a failed write leaves no half a picture behind.
 Result<> SavePng(const QImage& picture, const std::filesystem::path& file) {
-    QSaveFile out(QString::fromStdString(file.string()));
+    QSaveFile out(PathText(file));
     if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG", PngQuality) || !out.commit()) {
         return Error{.Kind = ErrorKind::CannotWrite,
                      .Path = file.string(),
@@ -31,7 +32,11 @@ Result<> SavePng(const QImage& picture, const std::filesystem::path& file) {
 
 int WritePreview(const CliOptions& options) {
     const auto& photo = options.Paths.front();
-    auto preview = PhotoStamper(options.Settings).PreviewPhoto(photo, PreviewLongerSide);
+    std::error_code ignored;
+    auto preview = std::filesystem::equivalent(options.PreviewFile, photo, ignored)
+                       ? Result<PhotoPreview>(Error{.Kind = ErrorKind::WouldReplaceSource,
+                                                    .Path = options.PreviewFile.string()})
+                       : PhotoStamper(options.Settings).PreviewPhoto(photo, PreviewLongerSide);
     PhotoOutcome outcome;
     if (preview) {
         outcome = preview->Outcome;

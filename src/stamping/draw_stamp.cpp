@@ -142,8 +142,8 @@ PixelRect StampArea(const std::u16string& text, const StampPlacement& placement,
     if (!box) {
         return {};
     }
-    // A margin of a quarter line for what reaches past the line's box: italics, marks above the
-    // letters, antialiasing.
+    // A margin of a quarter of the box's height for what reaches past it: italics, marks above
+    // the letters, antialiasing.
     const qreal margin = box->height() / 4;
     const QRectF shown = box->adjusted(-margin, -margin, margin, margin);
     const QRectF stored =

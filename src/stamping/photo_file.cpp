@@ -55,8 +55,13 @@ Result<> ReadAll(int fd, std::vector<uint8_t>& bytes) {
 
 Result<FileIdentity> ReadWholeFile(const std::filesystem::path& path,
                                    std::vector<uint8_t>& bytes) {
-    // Non-blocking, so that a pipe named like a photo cannot stall the run.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking, so that a pipe named like a photo cannot stall the run; without moving its
+    // access time where the system lets us (the owner's files), so that looking at a photo, in
+    // the preview or a run, never changes the date a file-time fallback reads from it.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
+    if (fd < 0 && errno == EPERM) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
     if (fd < 0) {
         return CannotRead(errno);
     }

@@ -16,7 +16,7 @@ enum class VerticalEdge { Bottom, Top };
 enum class HorizontalAlign { Left, Right, Center };
 
 // How the stamp stands out from the photo: plain text, a contrasting halo around the glyphs, a
-// soft dark shadow under them, or a half-transparent contrasting box behind the line.
+// soft dark shadow under them, or a see-through contrasting box behind the line.
 enum class StampStyle { Plain, Outline, Shadow, Box };
 
 // Where the date of a photo without an EXIF date comes from.

@@ -179,9 +179,9 @@ void Composite(QImage& pixels, const QRect& area, const QImage& plane, qreal sca
 
 // The line's glyphs spread and laid under it: a halo, or (moved down and right) a shadow. The
 // glyphs' coverage is drawn at the resolution where the blur's radius is a whole number of
-// 1 to 4 pixels, so that the spread is the same on a photo and on its reduced preview and a wide
-// one costs little; blurred and strengthened there, it is read back between its pixels where it
-// is laid.
+// 1 to 4 pixels, so that the spread is the same on a photo and on its reduced preview (but for a
+// spread under a quarter pixel, drawn at four times the size) and a wide one costs little;
+// blurred and strengthened there, it is read back between its pixels where it is laid.
 void DrawSpread(QImage& pixels, const QTransform& shownToPixels, const QRectF& line,
                 const std::function<void(QPainter&)>& drawGlyphs, Spread spread, qreal offset,
                 const QColor& colour, int opacity) {

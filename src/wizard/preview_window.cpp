@@ -119,15 +119,16 @@ void PreviewWindow::FollowSettings() {
 }
 
 void PreviewWindow::FollowList() {
-    if (chosen_ && photo_) {
-        return;
-    }
-    if (!isVisible()) {  // walked when the window opens
+    if (!isVisible() && !chosen_) {  // walked when the window opens
         photo_.reset();
         photos_ = PreviewPhotos();
         return;
     }
     photos_ = PreviewPhotos(source_.Items(), WalkOptionsFor(source_.Settings()));
+    if (chosen_ && photo_) {
+        UpdateButtons();  // the photo picked by hand stays; the buttons step through the new list
+        return;
+    }
     ShowPhoto(photos_.First());
 }
 
@@ -168,6 +169,7 @@ void PreviewWindow::ChoosePhoto() {
 
 void PreviewWindow::ShowPhoto(std::optional<fs::path> photo) {
     photo_ = std::move(photo);
+    ++generation_;  // a drawing of the photo shown before is not shown under this one's name
     UpdateButtons();
     if (!photo_) {
         PhotoName->setText(QStringLiteral("عکسی در لیست نیست"));
@@ -175,7 +177,6 @@ void PreviewWindow::ShowPhoto(std::optional<fs::path> photo) {
         Notes->clear();
         Picture->ShowMessage(QStringLiteral(
             "عکسی را برای پیش‌نمایش انتخاب کنید، یا عکس‌ها را در صفحه سوم به لیست بیفزایید."));
-        ++generation_;
         emit Drawn();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -123,6 +124,8 @@ int RunProgram(int argc, char* argv[]) {
         RunsStopAtExit runsStop;
         QTimer::singleShot(0, &progressWindow, &TPrsFrm::FormShow);
         application.exec();
+        // A preview still being drawn finishes before the application it draws with goes.
+        QThreadPool::globalInstance()->waitForDone();
     } catch (const std::exception& error) {
         ShowException(error.what());
     }

@@ -2,6 +2,11 @@
 // control's tooltip and accessible description. The panels and links take no focus, as designed.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -13,6 +18,20 @@
 namespace stampora {
 
 namespace {
+
+// Passes the key to the focused list, spin box or drop-down list, which pages with it.
+bool GiveKeyToFocus(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<QAbstractItemView*>(focus) && !qobject_cast<QAbstractSpinBox*>(focus) &&
+        !qobject_cast<QComboBox*>(focus)) {
+        return false;
+    }
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(focus, &press);
+    QCoreApplication::sendEvent(focus, &release);
+    return true;
+}
 
 void Name(QWidget* control, const QString& keys) {
     control->setToolTip(keys);
@@ -38,9 +57,20 @@ void TMainPage::BuildShortcuts() {
             Panel1Click();
         }
     };
-    bind({QKeySequence(Qt::ALT | Qt::Key_N), QKeySequence(Qt::Key_PageDown)}, 0, next);
-    bind({QKeySequence(Qt::ALT | Qt::Key_P), QKeySequence(Qt::Key_PageUp)}, 0,
-         [this] { Panel3Click(); });
+    bind({QKeySequence(Qt::ALT | Qt::Key_N)}, 0, next);
+    bind({QKeySequence(Qt::ALT | Qt::Key_P)}, 0, [this] { Panel3Click(); });
+    // Page Down and Page Up turn the pages, but for a list or a spin box that has the focus:
+    // there they keep their own meaning.
+    bind({QKeySequence(Qt::Key_PageDown)}, 0, [this, next] {
+        if (!GiveKeyToFocus(Qt::Key_PageDown)) {
+            next();
+        }
+    });
+    bind({QKeySequence(Qt::Key_PageUp)}, 0, [this] {
+        if (!GiveKeyToFocus(Qt::Key_PageUp)) {
+            Panel3Click();
+        }
+    });
     bind({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, 3,
          [this] { Panel1Click(); });
     bind({QKeySequence(Qt::ALT | Qt::Key_F)}, 1, [this] { Label7Click(); });

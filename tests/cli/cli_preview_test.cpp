@@ -168,11 +168,40 @@ TEST(CliPreview, WritesNothingForAPhotoItCannotReadAndStampsNothingEver) {
     EXPECT_TRUE(HasLineStartingWith(bad.Err, "error: ")) << bad.Err;
     EXPECT_FALSE(fs::exists(temp / "p.png"));
 
+    // The preview's file is never the photo, nor anything but a PNG.
+    const auto before = testing::ReadBytes(temp / "a.jpg");
+    for (const char* target : {"a.jpg", "./a.jpg", "b.jpg", "p"}) {
+        const auto refused = RunCli({"--preview", target, "a.jpg"}, temp.Path());
+        EXPECT_NE(refused.ExitCode, 0) << target;
+        EXPECT_EQ(testing::ReadBytes(temp / "a.jpg"), before) << target;
+        EXPECT_FALSE(fs::exists(temp / "b.jpg")) << target;
+    }
+
     const auto good = RunCli({"--preview", "p.png", "--output", "out", "a.jpg"}, temp.Path());
     EXPECT_EQ(good.ExitCode, 0) << good.Err;
     EXPECT_TRUE(fs::exists(temp / "p.png"));
     EXPECT_FALSE(fs::exists(temp / "out"));
     EXPECT_NE(good.Out.find("DateTimeOriginal"), std::string::npos);
+}
+
+// Looking at a photo must not change the date a file-time fallback reads from it.
+TEST(CliPreview, LeavesThePhotosAccessTimeAsItWas) {
+    TempFolder temp;
+    testing::WriteFlatJpeg(temp / "a.jpg", 320, 240, testing::SyntheticKind::Rgb);
+    ASSERT_EQ(testing::RunCommand("touch -a -d '2001-02-03 04:05' " +
+                                  testing::ShellQuote((temp / "a.jpg").string())).ExitCode, 0);
+    const auto accessed = [&] {
+        return testing::RunCommand("stat -c %X " + testing::ShellQuote((temp / "a.jpg").string()))
+            .Output;
+    };
+    const std::string before = accessed();
+    for (int i = 0; i < 2; ++i) {
+        const auto previewed =
+            RunCli({"--fallback", "accessed", "--preview", "p.png", "a.jpg"}, temp.Path());
+        ASSERT_EQ(previewed.ExitCode, 0) << previewed.Err;
+        EXPECT_NE(previewed.Out.find("accessed 1379 11 15"), std::string::npos) << previewed.Out;
+    }
+    EXPECT_EQ(accessed(), before);
 }
 
 // Qt takes options such as -platform, -reverse, -display and -style out of the arguments it is

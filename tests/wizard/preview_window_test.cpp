@@ -140,6 +140,10 @@ TEST_F(PreviewWindowTest, AnEmptyListAsksForAPhotoAndThePickedOneStaysWhileTheLi
     page_.WMDropFiles({temp_ / "a.jpg"});
     AndWait([&] { page_.PersianDigits->click(); });
     EXPECT_TRUE(Name().contains(QStringLiteral("picked.jpg")));
+    // Stepping on goes through the list as it is now, never one it had before.
+    page_.ClearListClick();
+    AndWait([&] { page_.Preview->NextButton->click(); });
+    EXPECT_TRUE(Picture().isNull());
 }
 
 TEST_F(PreviewWindowTest, AStampPastTheEdgeIsOutlinedWhereItWouldStandAndSaidInPersian) {
