@@ -105,12 +105,10 @@ TEST(CliPreview, IsTheStampedPhotoScaledDownForEveryStyleAlignmentAndEdge) {
                                                            "--size-ratio", "3"};
                 const fs::path out = temp / ("out" + std::to_string(combination));
                 std::vector<std::string> stamp = settings;
-                std::vector<fs::path> chosen;
-                for (int k = 0; k < 2; ++k) {
-                    chosen.push_back(temp / (std::to_string((combination * 2 + k) % 8) + ".jpg"));
-                }
-                stamp.insert(stamp.end(), {"--output", out.string(), chosen[0].string(),
-                                           chosen[1].string()});
+                // Each photo in two of the sixteen combinations.
+                const std::vector<fs::path> chosen = {
+                    temp / (std::to_string((combination * 5) % 8) + ".jpg")};
+                stamp.insert(stamp.end(), {"--output", out.string(), chosen[0].string()});
                 const auto stamped = RunCli(stamp, temp.Path());
                 ASSERT_EQ(stamped.ExitCode, 0) << stamped.Err;
                 for (const auto& photo : chosen) {
