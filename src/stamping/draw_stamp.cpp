@@ -15,13 +15,6 @@ namespace stampora {
 
 namespace {
 
-QImage WrapPixels(DecodedPhoto& photo) {
-    const auto format =
-        photo.Layout == PixelLayout::Rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
-    return QImage(photo.Pixels.Data(), photo.Width, photo.Height,
-                  static_cast<qsizetype>(photo.Stride), format);
-}
-
 QFont SizedFont(const StampFont& style, const StampLayout& layout) {
     QFont font = style.Font;
     font.setPixelSize(layout.PixelSize);
@@ -80,6 +73,13 @@ QTransform ShownToStored(int orientation, qreal width, qreal height) {
     }
 }
 
+QImage PixelsAsImage(DecodedPhoto& photo) {
+    const auto format =
+        photo.Layout == PixelLayout::Rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
+    return QImage(photo.Pixels.Data(), photo.Width, photo.Height,
+                  static_cast<qsizetype>(photo.Stride), format);
+}
+
 std::pair<int32_t, int32_t> ShownSize(int orientation, int32_t storedWidth, int32_t storedHeight) {
     if (orientation >= 5 && orientation <= 8) {
         return {storedHeight, storedWidth};
@@ -95,7 +95,7 @@ void DrawStamp(DecodedPhoto& pixels, const std::u16string& text, const StampPlac
     const QString line = QString::fromStdU16String(text);
     const QFont font = SizedFont(style, placement.Layout);
     const QRectF lineRect = LineRect(line, placement.Layout, font);
-    QImage image = WrapPixels(pixels);
+    QImage image = PixelsAsImage(pixels);
     const QTransform toPixels = ShownToPixels(placement);
     DrawUnderLine(
         image, toPixels, style.Style, lineRect,

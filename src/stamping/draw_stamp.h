@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QTransform>
 
@@ -30,6 +31,9 @@ struct StampPlacement {
 
 // The shown picture's width and height, the stored ones swapped for orientations 5 to 8.
 std::pair<int32_t, int32_t> ShownSize(int orientation, int32_t storedWidth, int32_t storedHeight);
+
+// The photo's pixels as an image that draws on them in place.
+QImage PixelsAsImage(DecodedPhoto& photo);
 
 // From the shown picture to the stored pixels, for each EXIF orientation.
 QTransform ShownToStored(int orientation, qreal storedWidth, qreal storedHeight);

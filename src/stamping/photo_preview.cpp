@@ -6,21 +6,14 @@ namespace stampora {
 
 namespace {
 
-QImage WrappedPixels(const DecodedPhoto& photo) {
-    const auto format =
-        photo.Layout == PixelLayout::Rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
-    return QImage(photo.Pixels.Data(), photo.Width, photo.Height,
-                  static_cast<qsizetype>(photo.Stride), format);
-}
-
 QTransform StoredToShown(int orientation, qreal storedWidth, qreal storedHeight) {
     return ShownToStored(orientation, storedWidth, storedHeight).inverted();
 }
 
 }  // namespace
 
-QImage ShownPicture(const DecodedPhoto& reduced, int exifOrientation, int32_t longerSide) {
-    const QImage stored = WrappedPixels(reduced);
+QImage ShownPicture(DecodedPhoto& reduced, int exifOrientation, int32_t longerSide) {
+    const QImage stored = PixelsAsImage(reduced);
     QImage shown = exifOrientation >= 2 && exifOrientation <= 8
                        ? stored.transformed(
                              StoredToShown(exifOrientation, reduced.Width, reduced.Height))

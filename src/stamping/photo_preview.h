@@ -26,7 +26,7 @@ struct PhotoPreview {
 
 // The drawn, reduced pixels turned as a viewer shows them (by the EXIF orientation, 1 to 8), with
 // the longer side at most the one given.
-QImage ShownPicture(const DecodedPhoto& reduced, int exifOrientation, int32_t longerSide);
+QImage ShownPicture(DecodedPhoto& reduced, int exifOrientation, int32_t longerSide);
 
 // The stamp's box, from the picture the layout was made in, to the picture ShownPicture gives.
 QRectF BoxInShownPicture(const QRectF& box, const StampPlacement& placement, int exifOrientation,
