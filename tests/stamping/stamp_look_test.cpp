@@ -230,6 +230,8 @@ TEST(StampLook, TheSizeFromTheLongerSideIsTheSameOnPortraitAndLandscapePhotos) {
     };
     // The Canon 450D's 4272 x 2848 pixels, held either way.
     EXPECT_EQ(inkHeight(2848, 4272, true), inkHeight(4272, 2848, true));
+    // ... and that is the landscape photo's size, which its width already gave.
+    EXPECT_EQ(inkHeight(4272, 2848, true), inkHeight(4272, 2848, false));
     EXPECT_LT(inkHeight(2848, 4272, false), inkHeight(4272, 2848, false) * 0.8);
 }
 
