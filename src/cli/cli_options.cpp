@@ -82,7 +82,11 @@ How it is stamped:
                           block, the quantization and the sampling of the photo exactly, and
                           keeps the replaced blocks in the photo so that --unstamp can take the
                           stamp off; a photo this cannot serve (CMYK, arithmetic-coded) is
-                          encoded again, with a warning
+                          encoded again, with a warning. A baseline photo is stamped by
+                          splicing: only the stamp's blocks are coded again and the rest of
+                          the data is copied; any other is read and written block by block
+  --no-splice             with --lossless or --unstamp, reads and writes every block through
+                          libjpeg instead of splicing
   --upright               places and draws the stamp upright in the picture as a viewer shows
                           it (by its EXIF Orientation), at the chosen edge and margins
   --restamp               stamps a photo that is already stamped, in place of its old stamp
@@ -113,7 +117,8 @@ Running:
   --null                  the list's paths end with a NUL byte instead, as find -print0
                           writes them
   --dry-run               writes nothing; prints each photo's date, text and target
-  --json                  one JSON object a line instead of text
+  --json                  one JSON object a line instead of text; "method" says how each
+                          photo was stamped, or would be: reencode, transcode or splice
   --jobs N                photos stamped at once (default: one per processor)
   --preview FILE.png      stamps nothing: writes the one PHOTO given, with its stamp as
                           the run would draw it, turned as a viewer shows it, to FILE.png
@@ -442,6 +447,7 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
 const std::map<std::string, bool StampSettings::*, std::less<>>& SettingFlags() {
     static const std::map<std::string, bool StampSettings::*, std::less<>> flags = {
         {"--lossless", &StampSettings::Lossless},
+        {"--no-splice", &StampSettings::NoSplice},
         {"--upright", &StampSettings::Upright},
         {"--restamp", &StampSettings::Restamp},
         {"--recursive", &StampSettings::IncludeSubFolders},

@@ -80,6 +80,15 @@ std::string DateNumbers(const CaptureDate& date, const char* between) {
     return out;
 }
 
+std::string_view MethodName(StampMethod method) {
+    switch (method) {
+        case StampMethod::Reencode: return "reencode";
+        case StampMethod::Transcode: return "transcode";
+        case StampMethod::Splice: return "splice";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string DescribeAsJson(const PhotoOutcome& outcome) {
@@ -89,6 +98,9 @@ std::string DescribeAsJson(const PhotoOutcome& outcome) {
         line += ",\"date\":[" + DateNumbers(*outcome.Date, ",") + "]";
         line += ",\"text\":" + JsonString(Utf8(outcome.Text));
         line += ",\"target\":" + JsonString(outcome.Target.string());
+    }
+    if (outcome.Method && !outcome.Failure) {
+        line += ",\"method\":" + JsonString(MethodName(*outcome.Method));
     }
     if (outcome.Failure) {
         line += ",\"error\":" + JsonString(EnglishText(*outcome.Failure));

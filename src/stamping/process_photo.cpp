@@ -60,6 +60,10 @@ bool CanBeEncodedAgain(const Error& lossless) {
     return lossless.Kind == ErrorKind::Unserved || lossless.Kind == ErrorKind::CannotEncode;
 }
 
+StampMethod MethodOf(LosslessPath path) {
+    return path == LosslessPath::Splice ? StampMethod::Splice : StampMethod::Transcode;
+}
+
 // The folders from the output folder down to the target's, one level at a time; the output folder
 // itself was made when the run started, and is not made again if it has gone.
 Result<> CreateNewPathFolders(const fs::path& outputFolder, const fs::path& folder) {
@@ -127,6 +131,10 @@ struct PhotoStamper::State {
     Result<> CheckTarget(PhotoOutcome& outcome) const;
     std::optional<FileTimesToSet> TimesFor(const PhotoOutcome& outcome) const;
     Result<> Write(PhotoOutcome& outcome);
+    LosslessPaths Paths() const {
+        return Settings.NoSplice ? LosslessPaths::TranscodeOnly
+                                 : LosslessPaths::SpliceWherePossible;
+    }
 
     const StampSettings Settings;
     const Result<StampGeometry> Geometry;
@@ -138,6 +146,7 @@ struct PhotoStamper::State {
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     DecodedPhoto Region;  // the pixels a lossless stamp is drawn on
+    std::vector<std::string> Damage;  // what libjpeg worked around in a lossless stamp's reading
     ExifFields Exif;
     size_t HeaderWarnings = 0;
     std::vector<uint8_t> Encoded;
@@ -217,8 +226,8 @@ Result<> PhotoStamper::State::ClearOldStamp() {
     if (!Settings.Restamp) {
         return Error{.Kind = ErrorKind::AlreadyStamped};
     }
-    if (auto cleared = TakeStampOff(File, Unstamped); !cleared) {
-        return cleared;
+    if (auto cleared = TakeStampOff(File, Unstamped, Paths()); !cleared) {
+        return cleared.Failure();
     }
     File.swap(Unstamped);
     return DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo);
@@ -242,22 +251,19 @@ Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
         }
         outcome.Warnings.push_back({.Kind = WarningKind::EncodedAgain, .Cause = stamped.Failure()});
     }
+    outcome.Method = StampMethod::Reencode;
     return Reencode(outcome, placement);
 }
 
 Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
                                               const StampPlacement& placement) {
-    auto coefficients = JpegCoefficients::Read(File);
-    if (!coefficients) {
-        return coefficients.Failure();
+    auto stamped = stampora::StampLosslessly(File, outcome.Text, placement, Font, Paths(), Region,
+                                             Encoded, Damage);
+    if (!stamped) {
+        return stamped.Failure();
     }
-    if (auto stamped =
-            StampInPlace(**coefficients, outcome.Text, placement, Font, Region, Encoded);
-        !stamped) {
-        return stamped;
-    }
-    AddDamageWarnings((*coefficients)->Warnings(), outcome.Warnings);
-    CarryDataAfterPicture(File, (*coefficients)->PictureEnd(), Encoded);
+    AddDamageWarnings(Damage, outcome.Warnings);
+    outcome.Method = MethodOf(*stamped);
     return {};
 }
 
@@ -386,8 +392,16 @@ PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source) {
 }
 
 PhotoOutcome PhotoStamper::PlanPhoto(const fs::path& source, const fs::path& target) {
-    return RunSteps(source, target,
-                    [this](PhotoOutcome& outcome) { return state_->Load(outcome); });
+    return RunSteps(source, target, [this](PhotoOutcome& outcome) -> Result<> {
+        if (auto loaded = state_->Load(outcome); !loaded) {
+            return loaded;
+        }
+        if (!state_->Settings.Lossless) {
+            outcome.Method = StampMethod::Reencode;
+            return {};
+        }
+        return state_->Stamp(outcome);
+    });
 }
 
 Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
@@ -430,9 +444,11 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& 
         if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }
-        if (auto restored = TakeStampOff(state_->File, state_->Encoded); !restored) {
-            return restored;
+        auto restored = TakeStampOff(state_->File, state_->Encoded, state_->Paths());
+        if (!restored) {
+            return restored.Failure();
         }
+        outcome.Method = MethodOf(*restored);
         if (auto checked = state_->CheckTarget(outcome); !checked) {
             return checked;
         }

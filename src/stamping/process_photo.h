@@ -14,6 +14,10 @@
 
 namespace stampora {
 
+// How a stamp went on, or came off: decoded and encoded again, or losslessly by one of the two
+// ways (see lossless_stamp.h).
+enum class StampMethod { Reencode, Transcode, Splice };
+
 // What became of one photo. A failed photo has its error and nothing written for it.
 struct PhotoOutcome {
     std::filesystem::path Source;
@@ -22,6 +26,7 @@ struct PhotoOutcome {
     std::u16string Text;
     std::optional<Error> Failure;
     std::vector<Warning> Warnings;
+    std::optional<StampMethod> Method;  // also in a plan: how the run would stamp the photo
 
     bool Succeeded() const { return !Failure.has_value(); }
 };
@@ -47,7 +52,8 @@ class PhotoStamper {
     PhotoOutcome ProcessPhoto(const std::filesystem::path& source,
                               const std::filesystem::path& target);
 
-    // Everything but the drawing and the writing: the date, the text and the target.
+    // Everything but the writing: the date, the text, the target and, for a lossless stamp,
+    // which way it would go on (it is made in memory to know).
     PhotoOutcome PlanPhoto(const std::filesystem::path& source);
     PhotoOutcome PlanPhoto(const std::filesystem::path& source, const std::filesystem::path& target);
 

@@ -76,12 +76,12 @@ JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
 
 // Coded like the source: its quantization tables, sampling and colour space; the whole picture
 // also keeps its mode and restart interval. The Huffman tables are libjpeg's standard ones.
-enum class Extent { Picture, Region };
+enum class Coded { Picture, Region };
 
-void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Extent extent) {
+void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Coded extent) {
     jpeg_copy_critical_parameters(&source, &output);
     output.dct_method = JDCT_ISLOW;
-    if (extent == Extent::Picture) {
+    if (extent == Coded::Picture) {
         output.restart_interval = source.restart_interval;
         if (source.progressive_mode) {
             jpeg_simple_progression(&output);
@@ -173,6 +173,16 @@ JpegCoefficients::~JpegCoefficients() = default;
 
 Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const uint8_t> file,
                                                                  Arrays arrays) {
+    return ReadFile(file, arrays, Extent::Blocks);
+}
+
+Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadCoding(
+    std::span<const uint8_t> file) {
+    return ReadFile(file, Arrays::Own, Extent::Header);
+}
+
+Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadFile(
+    std::span<const uint8_t> file, Arrays arrays, Extent extent) {
     std::unique_ptr<JpegCoefficients> coefficients(new JpegCoefficients());
     State& state = *coefficients->state_;
     InstallJpegErrorHandler(state.Info, state.Errors);
@@ -194,10 +204,12 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::Read(std::span<const
         if (const auto why = WhyUnserved(state.Info)) {
             return Unserved(*why);
         }
-        state.Arrays = jpeg_read_coefficients(&state.Info);
-        state.PictureEnd = BytesRead(state.Info, file.size());
-        if (!state.AllCoefficientsFit()) {
-            return Unserved(UnservedReason::CoefficientsOutOfRange);
+        if (extent == Extent::Blocks) {
+            state.Arrays = jpeg_read_coefficients(&state.Info);
+            state.PictureEnd = BytesRead(state.Info, file.size());
+            if (!state.AllCoefficientsFit()) {
+                return Unserved(UnservedReason::CoefficientsOutOfRange);
+            }
         }
         state.Layout = LayoutOf(state.Info);
         CopySegments(state.Info, state.Segments);
@@ -267,7 +279,7 @@ Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
         if (state_->ReusedArrays) {
             ReadReusedArrays(info);
         }
-        CodeLike(state_->Info, info, Extent::Picture);
+        CodeLike(state_->Info, info, Coded::Picture);
         info.write_JFIF_header = FALSE;
         info.write_Adobe_marker = FALSE;
         jpeg_write_coefficients(&info, state_->Arrays);
@@ -280,7 +292,7 @@ Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
     const JpegLayout& layout = state_->Layout;
     std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
     return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
-        CodeLike(state_->Info, info, Extent::Region);
+        CodeLike(state_->Info, info, Coded::Region);
         info.image_width = static_cast<JDIMENSION>(std::min(
             region.McuColumns * layout.McuWidth, layout.Width - region.McuX * layout.McuWidth));
         info.image_height = static_cast<JDIMENSION>(std::min(
@@ -311,7 +323,7 @@ Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
 Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
                                           std::vector<uint8_t>& output) const {
     return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
-        CodeLike(state_->Info, info, Extent::Region);
+        CodeLike(state_->Info, info, Coded::Region);
         const bool grey = pixels.Layout == PixelLayout::Grey;
         info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
         info.input_components = grey ? 1 : 3;
@@ -323,6 +335,32 @@ Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
             jpeg_write_scanlines(&info, &row, 1);
         }
     });
+}
+
+}  // namespace stampora
+
+namespace stampora {
+
+BlockRegion CutRegion(const BlockRegion& region, const JpegLayout& layout, int mcuX, int mcuY,
+                      int mcuColumns, int mcuRows) {
+    BlockRegion cut{mcuX, mcuY, mcuColumns, mcuRows, {}};
+    for (size_t c = 0; c < region.Planes.size(); ++c) {
+        const JpegComponent& component = layout.Components[c];
+        const BlockRegion::Plane& plane = region.Planes[c];
+        BlockRegion::Plane part{mcuColumns * component.HorizontalSampling,
+                                mcuRows * component.VerticalSampling, {}};
+        const int left = (mcuX - region.McuX) * component.HorizontalSampling;
+        const int top = (mcuY - region.McuY) * component.VerticalSampling;
+        for (int row = 0; row < part.Rows; ++row) {
+            const auto from = plane.Coefficients.begin() +
+                              static_cast<std::ptrdiff_t>(((top + row) * plane.Columns + left) *
+                                                          static_cast<int>(BlockSize));
+            part.Coefficients.insert(part.Coefficients.end(), from,
+                                     from + static_cast<std::ptrdiff_t>(part.Columns * BlockSize));
+        }
+        cut.Planes.push_back(std::move(part));
+    }
+    return cut;
 }
 
 }  // namespace stampora

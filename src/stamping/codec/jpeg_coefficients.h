@@ -59,6 +59,9 @@ class JpegCoefficients {
     // The reason a file cannot be served, as a failure of kind Unserved, or one of reading it.
     static Result<std::unique_ptr<JpegCoefficients>> Read(std::span<const uint8_t> file,
                                                           Arrays arrays = Arrays::Reused);
+    // Only the header, checked as Read checks it: enough to code regions like the file
+    // (WriteRegion, EncodeLikeThis) but not to copy, paste or write the file's own blocks.
+    static Result<std::unique_ptr<JpegCoefficients>> ReadCoding(std::span<const uint8_t> file);
     ~JpegCoefficients();
     JpegCoefficients(const JpegCoefficients&) = delete;
     JpegCoefficients& operator=(const JpegCoefficients&) = delete;
@@ -83,9 +86,20 @@ class JpegCoefficients {
     Result<> EncodeLikeThis(const DecodedPhoto& pixels, std::vector<uint8_t>& output) const;
 
   private:
+    enum class Extent { Header, Blocks };
+    static Result<std::unique_ptr<JpegCoefficients>> ReadFile(std::span<const uint8_t> file,
+                                                              Arrays arrays, Extent extent);
     JpegCoefficients();
     struct State;
     std::unique_ptr<State> state_;
 };
+
+}  // namespace stampora
+
+namespace stampora {
+
+// The part of a region that covers the rectangle given in the photo's iMCUs, which it must hold.
+BlockRegion CutRegion(const BlockRegion& region, const JpegLayout& layout, int mcuX, int mcuY,
+                      int mcuColumns, int mcuRows);
 
 }  // namespace stampora

@@ -16,7 +16,7 @@ struct VectorDestination {
     std::vector<uint8_t>* Output = nullptr;
 };
 
-constexpr size_t InitialOutputSize = size_t{1} << 20;
+constexpr size_t InitialOutputSize = size_t{1} << 16;  // grows by doubling; a buffer reused keeps its size
 static_assert(std::is_standard_layout_v<VectorDestination>);
 
 std::vector<uint8_t>& OutputOf(j_compress_ptr info) {

@@ -5,6 +5,7 @@
 
 #include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/jpeg_decoder.h"
+#include "stamping/lossless/scan_splice.h"
 #include "stamping/lossless/stamp_area.h"
 #include "stamping/lossless/stamp_record.h"
 
@@ -48,74 +49,236 @@ std::vector<JpegSegment> WithRecord(std::span<const JpegSegment> segments,
     return all;
 }
 
-// Draws on the pixels of the region the stamp may touch, keeps the original blocks of the iMCUs
-// it changed in the record, and puts new blocks in their place.
-Result<> DrawInRegion(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
-                      const StampFont& font, DecodedPhoto& pixels, StampRecord& record) {
-    const JpegLayout& layout = photo.Layout();
-    const StampRecord region = record;
+// The stamp drawn on a region's blocks: the record of the iMCUs it changed, with the blocks that
+// stood there, and the region's new blocks with a mask of those changed.
+struct RegionStamp {
+    StampRecord Record;
+    BlockRegion Blocks;
+    std::vector<bool> Changed;
+};
+
+// Draws on the pixels of the region the stamp may touch, given its blocks as they are; `coding`
+// codes regions like the photo.
+Result<RegionStamp> DrawOnBlocks(const JpegCoefficients& coding, const BlockRegion& original,
+                                 const std::u16string& text, StampPlacement placement,
+                                 const StampFont& font, DecodedPhoto& pixels) {
+    const JpegLayout& layout = coding.Layout();
     std::vector<uint8_t> regionJpeg;
-    if (auto written = photo.WriteRegion(
-            photo.Copy(region.McuX, region.McuY, region.McuColumns, region.McuRows), regionJpeg);
-        !written) {
-        return written;
+    if (auto written = coding.WriteRegion(original, regionJpeg); !written) {
+        return written.Failure();
     }
     if (auto decoded = DecodeJpeg(regionJpeg, DecodeExtent::FullImage, pixels); !decoded) {
-        return decoded;
+        return decoded.Failure();
     }
     const std::vector<uint8_t> before(
         pixels.Pixels.Data(),
         pixels.Pixels.Data() + pixels.Stride * static_cast<size_t>(pixels.Height));
-    placement.OriginX = region.McuX * layout.McuWidth;
-    placement.OriginY = region.McuY * layout.McuHeight;
+    const StampRecord area{original.McuX, original.McuY, original.McuColumns, original.McuRows, {}};
+    placement.OriginX = area.McuX * layout.McuWidth;
+    placement.OriginY = area.McuY * layout.McuHeight;
     DrawStamp(pixels, text, placement, font);
-    const std::vector<bool> changed = ChangedMcus(before, pixels, region, layout);
 
-    record = MarkedRectangle(changed, region);
-    if (record.McuColumns == 0) {
-        return {};
+    RegionStamp stamp;
+    stamp.Changed = ChangedMcus(before, pixels, area, layout);
+    stamp.Record = MarkedRectangle(stamp.Changed, area);
+    if (stamp.Record.McuColumns == 0) {
+        return stamp;
     }
-    if (auto written = photo.WriteRegion(
-            photo.Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows),
-            record.OriginalBlocks);
+    if (auto written = coding.WriteRegion(
+            CutRegion(original, layout, stamp.Record.McuX, stamp.Record.McuY,
+                      stamp.Record.McuColumns, stamp.Record.McuRows),
+            stamp.Record.OriginalBlocks);
         !written) {
-        return written;
+        return written.Failure();
     }
     std::vector<uint8_t> encoded;
-    if (auto written = photo.EncodeLikeThis(pixels, encoded); !written) {
-        return written;
+    if (auto written = coding.EncodeLikeThis(pixels, encoded); !written) {
+        return written.Failure();
     }
     auto stamped = JpegCoefficients::Read(encoded, JpegCoefficients::Arrays::Own);
     if (!stamped) {
         return stamped.Failure();
     }
-    BlockRegion blocks = (*stamped)->Copy(0, 0, region.McuColumns, region.McuRows);
-    blocks.McuX = region.McuX;
-    blocks.McuY = region.McuY;
-    photo.Paste(blocks, changed);
+    stamp.Blocks = (*stamped)->Copy(0, 0, area.McuColumns, area.McuRows);
+    stamp.Blocks.McuX = area.McuX;
+    stamp.Blocks.McuY = area.McuY;
+    return stamp;
+}
+
+StampRecord StampRectangle(const std::u16string& text, StampPlacement& placement,
+                           const StampFont& font, const JpegLayout& layout) {
+    placement.StoredWidth = layout.Width;
+    placement.StoredHeight = layout.Height;
+    return RectangleOf(StampArea(text, placement, font), layout);
+}
+
+Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text,
+                       StampPlacement placement, const StampFont& font, DecodedPhoto& pixels,
+                       std::vector<uint8_t>& output) {
+    auto splice = ScanSplice::Read(file);
+    if (!splice) {
+        return splice.Failure();
+    }
+    // libjpeg's reading of the header codes the new blocks, and must find nothing amiss in it.
+    auto coding = JpegCoefficients::ReadCoding(file);
+    if (!coding) {
+        return coding.Failure();
+    }
+    if (!(*coding)->Warnings().empty()) {
+        return Error{.Kind = ErrorKind::Unserved, .Detail = "libjpeg finds damage in the header"};
+    }
+    const StampRecord area = StampRectangle(text, placement, font, (*splice)->Layout());
+    RegionStamp stamp;
+    if (area.McuColumns > 0) {
+        auto original = (*splice)->Blocks(area.McuX, area.McuY, area.McuColumns, area.McuRows);
+        if (!original) {
+            return original.Failure();
+        }
+        auto drawn = DrawOnBlocks(**coding, *original, text, placement, font, pixels);
+        if (!drawn) {
+            return drawn.Failure();
+        }
+        stamp = std::move(*drawn);
+    }
+    if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
+                                     WithRecord((*splice)->Segments(), stamp.Record), output);
+        !written) {
+        return written;
+    }
+    CarryDataAfterPicture(file, (*splice)->PictureEnd(), output);
     return {};
+}
+
+Result<> StampByTranscode(std::span<const uint8_t> file, const std::u16string& text,
+                          StampPlacement placement, const StampFont& font, DecodedPhoto& pixels,
+                          std::vector<uint8_t>& output, std::vector<std::string>& damage) {
+    auto photo = JpegCoefficients::Read(file);
+    if (!photo) {
+        return photo.Failure();
+    }
+    StampRecord record = StampRectangle(text, placement, font, (*photo)->Layout());
+    if (record.McuColumns > 0) {
+        auto drawn = DrawOnBlocks(
+            **photo, (*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows),
+            text, placement, font, pixels);
+        if (!drawn) {
+            return drawn.Failure();
+        }
+        (*photo)->Paste(drawn->Blocks, drawn->Changed);
+        record = std::move(drawn->Record);
+    }
+    if (auto written = (*photo)->Write(WithRecord((*photo)->Segments(), record), output);
+        !written) {
+        return written;
+    }
+    damage = (*photo)->Warnings();
+    CarryDataAfterPicture(file, (*photo)->PictureEnd(), output);
+    return {};
+}
+
+// The blocks the record kept, in the photo's iMCUs.
+Result<BlockRegion> RecordBlocks(const StampRecord& record, const JpegLayout& photo) {
+    auto original = JpegCoefficients::Read(record.OriginalBlocks, JpegCoefficients::Arrays::Own);
+    if (!original || !(*original)->Warnings().empty()) {
+        return Damaged("its blocks cannot be read whole");
+    }
+    if (auto fits = CheckRecordFits(record, photo, (*original)->Layout()); !fits) {
+        return fits.Failure();
+    }
+    BlockRegion blocks = (*original)->Copy(0, 0, record.McuColumns, record.McuRows);
+    blocks.McuX = record.McuX;
+    blocks.McuY = record.McuY;
+    return blocks;
+}
+
+bool HasBlocks(const StampRecord& record) {
+    return record.McuColumns > 0 && record.McuRows > 0;
+}
+
+Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& record,
+                         std::vector<uint8_t>& output) {
+    auto splice = ScanSplice::Read(file);
+    if (!splice) {
+        return splice.Failure();
+    }
+    BlockRegion blocks;
+    if (HasBlocks(record)) {
+        auto kept = RecordBlocks(record, (*splice)->Layout());
+        if (!kept) {
+            return kept.Failure();
+        }
+        blocks = std::move(*kept);
+        if (auto read = (*splice)->Blocks(record.McuX, record.McuY, record.McuColumns,
+                                       record.McuRows);
+            !read) {
+            return read.Failure();
+        }
+    }
+    if (auto written = (*splice)->Write(blocks, {}, WithoutRecord((*splice)->Segments()), output);
+        !written) {
+        return written;
+    }
+    CarryDataAfterPicture(file, (*splice)->PictureEnd(), output);
+    return {};
+}
+
+Result<> TakeOffByTranscode(std::span<const uint8_t> file, const StampRecord& record,
+                            std::vector<uint8_t>& output) {
+    auto photo = JpegCoefficients::Read(file);
+    if (!photo) {
+        if (photo.Failure().Kind == ErrorKind::Unserved) {
+            return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
+        }
+        return photo.Failure();
+    }
+    if (HasBlocks(record)) {
+        auto kept = RecordBlocks(record, (*photo)->Layout());
+        if (!kept) {
+            return kept.Failure();
+        }
+        (*photo)->Paste(*kept);
+    }
+    if (auto written = (*photo)->Write(WithoutRecord((*photo)->Segments()), output); !written) {
+        return written;
+    }
+    CarryDataAfterPicture(file, (*photo)->PictureEnd(), output);
+    return {};
+}
+
+// A failure of the splice that the transcode may not meet: anything but the splice's refusal of
+// the photo. A record that does not fit the photo is damaged either way.
+bool TranscodeMayServe(const Error& splice) {
+    return splice.Kind != ErrorKind::DamagedStampRecord && splice.Kind != ErrorKind::OutOfMemory;
 }
 
 }  // namespace
 
-Result<> StampInPlace(JpegCoefficients& photo, const std::u16string& text, StampPlacement placement,
-                      const StampFont& font, DecodedPhoto& region, std::vector<uint8_t>& output) {
-    const JpegLayout& layout = photo.Layout();
-    placement.StoredWidth = layout.Width;
-    placement.StoredHeight = layout.Height;
-    StampRecord record = RectangleOf(StampArea(text, placement, font), layout);
-    if (record.McuColumns > 0) {
-        if (auto drawn = DrawInRegion(photo, text, placement, font, region, record); !drawn) {
-            return drawn;
+Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u16string& text,
+                                     StampPlacement placement, const StampFont& font,
+                                     LosslessPaths paths, DecodedPhoto& region,
+                                     std::vector<uint8_t>& output,
+                                     std::vector<std::string>& damage) {
+    damage.clear();
+    if (paths == LosslessPaths::SpliceWherePossible) {
+        auto spliced = StampBySplice(file, text, placement, font, region, output);
+        if (spliced) {
+            return LosslessPath::Splice;
+        }
+        if (!TranscodeMayServe(spliced.Failure())) {
+            return spliced.Failure();
         }
     }
-    return photo.Write(WithRecord(photo.Segments(), record), output);
+    if (auto done = StampByTranscode(file, text, placement, font, region, output, damage); !done) {
+        return done.Failure();
+    }
+    return LosslessPath::Transcode;
 }
 
-Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output) {
+Result<LosslessPath> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output,
+                                  LosslessPaths paths) {
     DecodedPhoto header;
     if (auto decoded = DecodeJpeg(file, DecodeExtent::HeaderOnly, header); !decoded) {
-        return decoded;
+        return decoded.Failure();
     }
     auto found = FindRecord(header.Segments);
     if (!found) {
@@ -124,33 +287,20 @@ Result<> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& outpu
     if (!found->has_value()) {
         return Error{.Kind = ErrorKind::NotStamped};
     }
-    auto photo = JpegCoefficients::Read(file);
-    if (!photo) {
-        if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
-        }
-        return photo.Failure();
-    }
     const StampRecord& record = **found;
-    if (record.McuColumns > 0 && record.McuRows > 0) {
-        auto original =
-            JpegCoefficients::Read(record.OriginalBlocks, JpegCoefficients::Arrays::Own);
-        if (!original || !(*original)->Warnings().empty()) {
-            return Damaged("its blocks cannot be read whole");
+    if (paths == LosslessPaths::SpliceWherePossible) {
+        auto spliced = TakeOffBySplice(file, record, output);
+        if (spliced) {
+            return LosslessPath::Splice;
         }
-        if (auto fits = CheckRecordFits(record, (*photo)->Layout(), (*original)->Layout()); !fits) {
-            return fits;
+        if (!TranscodeMayServe(spliced.Failure())) {
+            return spliced.Failure();
         }
-        BlockRegion blocks = (*original)->Copy(0, 0, record.McuColumns, record.McuRows);
-        blocks.McuX = record.McuX;
-        blocks.McuY = record.McuY;
-        (*photo)->Paste(blocks);
     }
-    if (auto written = (*photo)->Write(WithoutRecord((*photo)->Segments()), output); !written) {
-        return written;
+    if (auto done = TakeOffByTranscode(file, record, output); !done) {
+        return done.Failure();
     }
-    CarryDataAfterPicture(file, (*photo)->PictureEnd(), output);
-    return {};
+    return LosslessPath::Transcode;
 }
 
 }  // namespace stampora

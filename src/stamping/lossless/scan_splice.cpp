@@ -1,0 +1,369 @@
+#include "stamping/lossless/scan_splice.h"
+
+#include <algorithm>
+
+#include "stamping/codec/block_coding.h"
+#include "stamping/codec/byte_order.h"
+
+namespace stampora {
+
+namespace {
+
+constexpr size_t BlockSize = 64;
+
+Error Refused(const char* why) {
+    return Error{.Kind = ErrorKind::Unserved, .Detail = why};
+}
+
+JpegLayout LayoutOf(const BaselineScan& scan) {
+    JpegLayout layout;
+    layout.Width = scan.Width;
+    layout.Height = scan.Height;
+    layout.Grey = scan.Components.size() == 1;
+    for (const ScanComponent& component : scan.Components) {
+        layout.McuWidth = std::max(layout.McuWidth, 8 * component.HorizontalSampling);
+        layout.McuHeight = std::max(layout.McuHeight, 8 * component.VerticalSampling);
+        layout.Components.push_back({component.HorizontalSampling, component.VerticalSampling,
+                                     component.BlocksAcross, component.BlocksDown});
+    }
+    return layout;
+}
+
+void AppendSegment(std::vector<uint8_t>& output, int marker, std::span<const uint8_t> data) {
+    output.push_back(0xFF);
+    output.push_back(static_cast<uint8_t>(marker));
+    AppendNumber(output, 2, static_cast<uint32_t>(data.size() + 2));
+    output.insert(output.end(), data.begin(), data.end());
+}
+
+}  // namespace
+
+ScanSplice::ScanSplice(BaselineScan scan) : scan_(std::move(scan)), layout_(LayoutOf(scan_)) {
+    for (size_t c = 0; c < scan_.Components.size(); ++c) {
+        const ScanComponent& component = scan_.Components[c];
+        for (int row = 0; row < component.VerticalSampling; ++row) {
+            for (int column = 0; column < component.HorizontalSampling; ++column) {
+                mcuBlocks_.push_back({&*scan_.DcTables[static_cast<size_t>(component.DcTable)],
+                                      &*scan_.AcTables[static_cast<size_t>(component.AcTable)],
+                                      static_cast<int>(c), column, row});
+            }
+        }
+    }
+}
+
+Result<std::unique_ptr<ScanSplice>> ScanSplice::Read(std::span<const uint8_t> file) {
+    auto scan = ReadBaselineScan(file);
+    if (!scan) {
+        return scan.Failure();
+    }
+    return std::unique_ptr<ScanSplice>(new ScanSplice(std::move(*scan)));
+}
+
+template <bool Keep>
+bool ScanSplice::ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t* blocks) const {
+    for (const BlockCoding& block : mcuBlocks_) {
+        if (!ReadBlock<Keep>(reader, *block.Dc, *block.Ac,
+                             predictors[static_cast<size_t>(block.Component)], blocks)) {
+            return false;
+        }
+        if constexpr (Keep) {
+            blocks += BlockSize;
+        }
+    }
+    return true;
+}
+
+int ScanSplice::Slot(int mcu) const {
+    const int columns = scan_.McuColumns;
+    const int x = mcu % columns;
+    const int y = mcu / columns;
+    const int width = columns_ + 1;
+    if (y >= mcuY_ && y < mcuY_ + rows_ && x >= mcuX_ && x < mcuX_ + columns_) {
+        return (y - mcuY_) * width + x - mcuX_;
+    }
+    // The MCU after a row: in the same row, or the next row's first when the rectangle ends at
+    // the right edge.
+    const int row = mcuX_ + columns_ < columns ? y : (x == 0 ? y - 1 : -1);
+    const int after = mcuX_ + columns_ < columns ? mcuX_ + columns_ : 0;
+    if (row >= mcuY_ && row < mcuY_ + rows_ && x == after) {
+        return (row - mcuY_) * width + columns_;
+    }
+    return -1;
+}
+
+// Reads an interval (the whole scan without restart markers) from its start up to the MCU `stop`,
+// keeping the MCUs that have a slot and passing over the others without their values; read to the
+// interval's end, where it ends is kept too.
+Result<> ScanSplice::Walk(int interval, int stop) {
+    ScanBitReader reader(scan_.File, scan_.IntervalStart(interval), scan_.IntervalEnd(interval));
+    const int end = scan_.RestartInterval == 0
+                        ? scan_.McuCount()
+                        : std::min(scan_.McuCount(), scan_.FirstMcuOf(interval + 1));
+    const size_t mcuSize = mcuBlocks_.size() * BlockSize;
+    Predictors predictors{};
+    for (int mcu = scan_.RestartInterval == 0 ? 0 : scan_.FirstMcuOf(interval); mcu < stop; ++mcu) {
+        const int slot = Slot(mcu);
+        bool read = false;
+        if (slot < 0) {
+            read = ReadMcu<false>(reader, predictors, nullptr);
+        } else {
+            KeptMcu& kept = keptMcus_[static_cast<size_t>(slot)];
+            kept.Start = reader.Position();
+            kept.Before = predictors;
+            read = ReadMcu<true>(reader, predictors, &kept_[static_cast<size_t>(slot) * mcuSize]);
+            kept.Read = read && !reader.Overran();
+            if (kept.Read) {
+                kept.End = reader.Position();
+            }
+        }
+        if (!read || reader.Overran()) {
+            return Refused("damaged data on the way to the blocks to change");
+        }
+    }
+    if (stop == end) {
+        // Read to its end, an interval holds nothing more than the padding of its last byte; the
+        // scan's last may hold a byte more, as a splice that carried the end over leaves it.
+        const bool last = interval + 1 == scan_.IntervalCount();
+        if (!reader.OnlyPaddingLeft(last ? 16 : 8)) {
+            return Refused("data past an interval's last block");
+        }
+        intervalEnds_.emplace_back(interval, reader.Position());
+    }
+    return {};
+}
+
+Result<BlockRegion> ScanSplice::Blocks(int mcuX, int mcuY, int columns, int rows) {
+    if (columns <= 0 || rows <= 0 || mcuX < 0 || mcuY < 0 ||
+        mcuX + columns > scan_.McuColumns || mcuY + rows > scan_.McuRows) {
+        return Refused("the rectangle lies outside the picture");
+    }
+    mcuX_ = mcuX;
+    mcuY_ = mcuY;
+    columns_ = columns;
+    rows_ = rows;
+    const size_t slots = static_cast<size_t>((columns + 1) * rows);
+    kept_.assign(slots * mcuBlocks_.size() * BlockSize, 0);
+    keptMcus_.assign(slots, {});
+    intervalEnds_.clear();
+
+    const int lastRow = mcuY + rows - 1;
+    if (scan_.RestartInterval == 0) {
+        // To the end: the scan's last byte is padded after its last MCU, and only a walk to
+        // there tells how many of its bits are padding.
+        const int stop = scan_.McuCount();
+        if (auto walked = Walk(0, stop); !walked) {
+            return walked.Failure();
+        }
+    } else {
+        // Each interval that holds an MCU of the rectangle, read whole; the others not at all.
+        int done = -1;
+        for (int y = mcuY; y <= lastRow; ++y) {
+            const int first = std::max(done + 1, scan_.IntervalOf(y * scan_.McuColumns + mcuX));
+            const int last = scan_.IntervalOf(y * scan_.McuColumns + mcuX + columns - 1);
+            for (int index = first; index <= last; ++index) {
+                const int end = std::min(scan_.McuCount(), scan_.FirstMcuOf(index + 1));
+                if (auto walked = Walk(index, end); !walked) {
+                    return walked.Failure();
+                }
+            }
+            done = std::max(done, last);
+        }
+    }
+
+    BlockRegion region{mcuX, mcuY, columns, rows, {}};
+    for (const JpegComponent& component : layout_.Components) {
+        BlockRegion::Plane plane{columns * component.HorizontalSampling,
+                                 rows * component.VerticalSampling, {}};
+        plane.Coefficients.resize(static_cast<size_t>(plane.Columns) *
+                                  static_cast<size_t>(plane.Rows) * BlockSize);
+        region.Planes.push_back(std::move(plane));
+    }
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const int16_t* blocks =
+                &kept_[static_cast<size_t>(Slot((mcuY + y) * scan_.McuColumns + mcuX + x)) *
+                       mcuBlocks_.size() * BlockSize];
+            for (const BlockCoding& block : mcuBlocks_) {
+                const JpegComponent& component =
+                    layout_.Components[static_cast<size_t>(block.Component)];
+                BlockRegion::Plane& plane = region.Planes[static_cast<size_t>(block.Component)];
+                const int column = x * component.HorizontalSampling + block.Column;
+                const int row = y * component.VerticalSampling + block.Row;
+                std::copy_n(blocks, BlockSize,
+                            &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) *
+                                                BlockSize]);
+                blocks += BlockSize;
+            }
+        }
+    }
+    return region;
+}
+
+bool ScanSplice::Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const {
+    const int x = mcu % scan_.McuColumns - region.McuX;
+    const int y = mcu / scan_.McuColumns - region.McuY;
+    if (x < 0 || y < 0 || x >= region.McuColumns || y >= region.McuRows) {
+        return false;
+    }
+    return mask.empty() || mask[static_cast<size_t>(y * region.McuColumns + x)];
+}
+
+bool ScanSplice::WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu,
+                          const BlockRegion& region, const std::vector<bool>& mask) const {
+    const int slot = Slot(mcu);
+    if (slot < 0 || !keptMcus_[static_cast<size_t>(slot)].Read) {
+        return false;
+    }
+    const bool changed = Changed(mcu, region, mask);
+    const int16_t* kept = &kept_[static_cast<size_t>(slot) * mcuBlocks_.size() * BlockSize];
+    const int x = mcu % scan_.McuColumns - region.McuX;
+    const int y = mcu / scan_.McuColumns - region.McuY;
+    for (const BlockCoding& block : mcuBlocks_) {
+        const int16_t* coefficients = kept;
+        if (changed) {
+            const JpegComponent& component =
+                layout_.Components[static_cast<size_t>(block.Component)];
+            const BlockRegion::Plane& plane = region.Planes[static_cast<size_t>(block.Component)];
+            const int column = x * component.HorizontalSampling + block.Column;
+            const int row = y * component.VerticalSampling + block.Row;
+            coefficients =
+                &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) * BlockSize];
+        }
+        if (!WriteBlock(writer, *block.Dc, *block.Ac,
+                        predictors[static_cast<size_t>(block.Component)], coefficients)) {
+            return false;
+        }
+        kept += BlockSize;
+    }
+    return true;
+}
+
+// In each row, the MCUs from the first changed to the last, cut where an interval ends.
+std::vector<ScanSplice::Span> ScanSplice::ChangedSpans(const BlockRegion& region,
+                                                       const std::vector<bool>& mask) const {
+    std::vector<Span> spans;
+    for (int y = 0; y < region.McuRows; ++y) {
+        const int rowStart = (region.McuY + y) * scan_.McuColumns + region.McuX;
+        int first = -1, last = -1;
+        for (int x = 0; x < region.McuColumns; ++x) {
+            if (Changed(rowStart + x, region, mask)) {
+                first = first < 0 ? rowStart + x : first;
+                last = rowStart + x;
+            }
+        }
+        while (first >= 0 && first <= last) {
+            const int intervalLast =
+                scan_.RestartInterval == 0
+                    ? last
+                    : scan_.FirstMcuOf(scan_.IntervalOf(first) + 1) - 1;
+            spans.push_back({first, std::min(last, intervalLast)});
+            first = std::min(last, intervalLast) + 1;
+        }
+    }
+    return spans;
+}
+
+Result<> ScanSplice::Write(const BlockRegion& region, const std::vector<bool>& mask,
+                           std::span<const JpegSegment> segments,
+                           std::vector<uint8_t>& output) const {
+    output.clear();
+    output.reserve(scan_.File.size() + 65536);
+    output.push_back(0xFF);
+    output.push_back(0xD8);
+    for (const JpegSegment& segment : segments) {
+        AppendSegment(output, segment.Marker, segment.Data);
+    }
+    for (const auto& table : scan_.Tables) {
+        output.insert(output.end(), table.begin(), table.end());
+    }
+    ScanBitWriter writer(output);
+    const std::vector<Span> spans = ChangedSpans(region, mask);
+    size_t copiedTo = scan_.DataStart;
+    for (size_t first = 0; first < spans.size();) {
+        const int interval = scan_.IntervalOf(spans[first].First);
+        size_t last = first;
+        while (last < spans.size() && scan_.IntervalOf(spans[last].First) == interval) {
+            ++last;
+        }
+        const size_t start = scan_.IntervalStart(interval);
+        writer.Bytes(scan_.File.subspan(copiedTo, start - copiedTo));
+        if (auto written = WriteInterval(writer, interval,
+                                         std::span(spans).subspan(first, last - first), region,
+                                         mask);
+            !written) {
+            return written;
+        }
+        copiedTo = scan_.IntervalEnd(interval);  // its marker, copied with what follows
+        first = last;
+    }
+    writer.Bytes(scan_.File.subspan(copiedTo, scan_.DataEnd - copiedTo));
+    output.push_back(0xFF);
+    output.push_back(0xD9);
+    return {};
+}
+
+// One interval with changed MCUs: the data up to each span carried over as it was, the span
+// coded again, and after it the MCUs until the DC predictors are the file's again; then the rest
+// of the interval carried over, and its last byte padded. Where the interval was not read to its
+// end (a scan without restart markers, its stamp far from the end), the rest runs to the end
+// marker with the file's own padding, and a byte of padding may come on top.
+Result<> ScanSplice::WriteInterval(ScanBitWriter& writer, int interval,
+                                   std::span<const Span> spans, const BlockRegion& region,
+                                   const std::vector<bool>& mask) const {
+    const Error lacksCode =
+        Refused("the photo's Huffman tables lack a code the new blocks need");
+    const int end = scan_.RestartInterval == 0
+                        ? scan_.McuCount()
+                        : std::min(scan_.McuCount(), scan_.FirstMcuOf(interval + 1));
+    ScanPosition cursor{scan_.IntervalStart(interval), 0};
+    int next = scan_.RestartInterval == 0 ? 0 : scan_.FirstMcuOf(interval);
+    Predictors predictors{};
+    const auto kept = [&](int mcu) -> const KeptMcu* {
+        const int slot = Slot(mcu);
+        return slot >= 0 && keptMcus_[static_cast<size_t>(slot)].Read
+                   ? &keptMcus_[static_cast<size_t>(slot)]
+                   : nullptr;
+    };
+    for (const Span& span : spans) {
+        if (span.First > next) {
+            const KeptMcu* first = kept(span.First);
+            if (first == nullptr) {
+                return lacksCode;
+            }
+            writer.Carry(scan_.File, cursor, first->Start);
+            predictors = first->Before;
+            next = span.First;
+        }
+        for (; next <= span.Last; ++next) {
+            if (!WriteMcu(writer, predictors, next, region, mask)) {
+                return lacksCode;
+            }
+        }
+        // The MCU after a changed one starts from other DC predictors than in the file: coded
+        // again, and the next, until they are the file's (after an unchanged MCU they are).
+        for (bool afterChange = true; next < end; ++next) {
+            const KeptMcu* after = kept(next);
+            if (after != nullptr ? predictors == after->Before : !afterChange) {
+                break;
+            }
+            if (after == nullptr || !WriteMcu(writer, predictors, next, region, mask)) {
+                return lacksCode;
+            }
+            afterChange = Changed(next, region, mask);
+        }
+        cursor = kept(next - 1)->End;
+    }
+    const auto known = std::find_if(intervalEnds_.begin(), intervalEnds_.end(),
+                                    [&](const auto& pair) { return pair.first == interval; });
+    if (known != intervalEnds_.end()) {
+        writer.Carry(scan_.File, cursor, known->second);
+    } else if (scan_.RestartInterval == 0) {
+        writer.Carry(scan_.File, cursor, {scan_.DataEnd, 0});
+    } else {
+        return Refused("an interval with changed blocks was not read to its end");
+    }
+    writer.PadToByte();
+    return {};
+}
+
+}  // namespace stampora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "stamping/codec/baseline_scan.h"
+#include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/codec/scan_bit_reader.h"
+#include "stamping/codec/scan_bit_writer.h"
+#include "stamping/result.h"
+
+namespace stampora {
+
+// A baseline JPEG whose blocks are changed in one rectangle without reading and writing the
+// others: the entropy-coded data is decoded only as far as the rectangle needs (from restart
+// marker to restart marker where the photo has them), the MCUs that change are coded again with
+// the photo's own Huffman tables, and every other byte of the data is carried over as it was,
+// shifted to its new bit position where it must be.
+class ScanSplice {
+  public:
+    // The file's scan, or a failure of kind Unserved when the splice cannot serve it: not a
+    // sequential Huffman-coded 8-bit JPEG of one scan, or damaged where its markers show it.
+    static Result<std::unique_ptr<ScanSplice>> Read(std::span<const uint8_t> file);
+    ScanSplice(const ScanSplice&) = delete;  // it points into its own tables
+    ScanSplice& operator=(const ScanSplice&) = delete;
+
+    const JpegLayout& Layout() const { return layout_; }
+    const std::vector<JpegSegment>& Segments() const { return scan_.Segments; }
+    size_t PictureEnd() const { return scan_.PictureEnd(); }
+    bool HasRestartMarkers() const { return scan_.RestartInterval != 0; }
+
+    // The blocks of a rectangle of iMCUs, and what the writing needs around them; a failure of
+    // kind Unserved where the data is damaged on the way.
+    Result<BlockRegion> Blocks(int mcuX, int mcuY, int columns, int rows);
+
+    // The photo again, with the region's blocks in place of its own in the iMCUs the mask marks
+    // (row by row over the region; an empty mask marks them all), the segments given in place of
+    // the file's APPn and COM segments, and nothing after its end marker. The region must lie in
+    // the rectangle last asked of Blocks. A failure of kind Unserved where the photo's Huffman
+    // tables have no code for a symbol the new blocks need.
+    Result<> Write(const BlockRegion& region, const std::vector<bool>& mask,
+                   std::span<const JpegSegment> segments, std::vector<uint8_t>& output) const;
+
+  private:
+    using Predictors = std::array<int, 3>;
+    struct BlockCoding {
+        const HuffmanTable* Dc;
+        const HuffmanTable* Ac;
+        int Component;
+        int Column;  // within the component's blocks of the MCU
+        int Row;
+    };
+    // An MCU decoded whole: where it starts and ends, and the DC predictors it starts from.
+    struct KeptMcu {
+        bool Read = false;
+        ScanPosition Start;
+        ScanPosition End;
+        Predictors Before{};
+    };
+    struct Span {
+        int First;
+        int Last;
+    };
+
+    explicit ScanSplice(BaselineScan scan);
+    int Slot(int mcu) const;
+    Result<> Walk(int interval, int stop);
+    template <bool Keep>
+    bool ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t* blocks) const;
+    bool WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu,
+                  const BlockRegion& region, const std::vector<bool>& mask) const;
+    bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
+    std::vector<Span> ChangedSpans(const BlockRegion& region, const std::vector<bool>& mask) const;
+    Result<> WriteInterval(ScanBitWriter& writer, int interval, std::span<const Span> spans,
+                           const BlockRegion& region, const std::vector<bool>& mask) const;
+
+    BaselineScan scan_;
+    JpegLayout layout_;
+    std::vector<BlockCoding> mcuBlocks_;
+    // The rectangle last asked for. Its MCUs are kept, and so is the MCU after each of its rows,
+    // whose DC difference may have to be coded again: slot by slot, each row's MCUs and then
+    // the one after it.
+    int mcuX_ = 0, mcuY_ = 0, columns_ = 0, rows_ = 0;
+    std::vector<int16_t> kept_;
+    std::vector<KeptMcu> keptMcus_;
+    // Where the data of each interval read to its end ends, after its last MCU's bits.
+    std::vector<std::pair<int, ScanPosition>> intervalEnds_;
+};
+
+}  // namespace stampora

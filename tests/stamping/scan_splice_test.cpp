@@ -1,0 +1,197 @@
+// The splice against the transcode: for every photo both can serve, the splice's output holds,
+// block for block, what the transcode writes, with the same quantization tables and segments, and
+// libjpeg reads it without a complaint; the splice takes the stamp off again to the source's
+// blocks. Real camera photos, and JPEGs made with libjpeg's cjpeg in every sampling, with and
+// without restart markers, of odd sizes, with the stamp at each edge and end of the rows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/jpeg_inspection.h"
+#include "stamping/lossless/scan_splice.h"
+#include "stamping/process_photo.h"
+#include "support/test_support.h"
+
+namespace stampora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllBlocks;
+using testing::CodingOf;
+using testing::IsMpfIndex;
+using testing::ReadBytes;
+using testing::RunCommand;
+using testing::SegmentsWithPayloads;
+using testing::ShellQuote;
+using testing::SharedPhoto;
+using testing::SharedPhotosFolder;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// Every APPn and COM segment, the stamp record's included; only an MPF index, whose offsets
+// follow the picture's length, is left out.
+std::vector<testing::Segment> Segments(const std::vector<uint8_t>& file) {
+    std::vector<testing::Segment> kept;
+    for (auto& segment : SegmentsWithPayloads(file)) {
+        if (testing::IsMetadata(segment.first) && !IsMpfIndex(segment)) {
+            kept.push_back(std::move(segment));
+        }
+    }
+    return kept;
+}
+
+bool SameBlocks(const BlockRegion& a, const BlockRegion& b) {
+    if (a.Planes.size() != b.Planes.size()) {
+        return false;
+    }
+    for (size_t c = 0; c < a.Planes.size(); ++c) {
+        if (a.Planes[c].Coefficients != b.Planes[c].Coefficients) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> ReadingComplaints(const std::vector<uint8_t>& file) {
+    auto read = JpegCoefficients::Read(file);
+    return read ? (*read)->Warnings() : std::vector<std::string>{"cannot be read"};
+}
+
+struct Place {
+    const char* name;
+    VerticalEdge edge;
+    const char* margin;
+    HorizontalAlign align;
+    const char* sideMargin;
+};
+
+// Where the stamp stands: the first MCU rows or the last, the first MCU column or the last, and
+// the default place.
+constexpr Place Places[] = {
+    {"top, first column", VerticalEdge::Top, "0", HorizontalAlign::Left, "0"},
+    {"bottom, last column", VerticalEdge::Bottom, "0", HorizontalAlign::Right, "0"},
+    {"the default place", VerticalEdge::Bottom, "15", HorizontalAlign::Left, "5"},
+};
+
+StampSettings SettingsFor(const Place& place, bool splice) {
+    StampSettings settings;
+    settings.Lossless = true;
+    settings.NoSplice = !splice;
+    settings.Fallback = FallbackSource::TypedDate;
+    settings.Edge = place.edge;
+    settings.FromTopMarg = std::string(place.margin);
+    settings.Align = place.align;
+    settings.FromLeftMarg = std::string(place.sideMargin);
+    settings.AutoSizeAmount = "5";  // several MCU rows even on a small picture
+    return settings;
+}
+
+// Stamps the source both ways and takes the splice's stamp off; returns how the splice's stamp
+// went on.
+std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& place,
+                                          const fs::path& folder) {
+    const auto original = ReadBytes(source);
+    const auto spliced = folder / "spliced.jpg";
+    const auto transcoded = folder / "transcoded.jpg";
+    const auto a = PhotoStamper(SettingsFor(place, true)).ProcessPhoto(source, spliced);
+    const auto b = PhotoStamper(SettingsFor(place, false)).ProcessPhoto(source, transcoded);
+    EXPECT_TRUE(a.Succeeded() && b.Succeeded());
+    if (!a.Succeeded() || !b.Succeeded() || b.Method != StampMethod::Transcode) {
+        return a.Method;
+    }
+    const auto one = ReadBytes(spliced);
+    const auto two = ReadBytes(transcoded);
+    EXPECT_TRUE(SameBlocks(AllBlocks(one), AllBlocks(two)));
+    EXPECT_TRUE(CodingOf(one) == CodingOf(original));
+    EXPECT_EQ(Segments(one), Segments(two));
+    EXPECT_EQ(ReadingComplaints(one), ReadingComplaints(two));
+
+    if (a.Method == StampMethod::Splice) {
+        const auto restored = folder / "restored.jpg";
+        const auto undone = PhotoStamper(SettingsFor(place, true)).UnstampPhoto(spliced, restored);
+        EXPECT_TRUE(undone.Succeeded());
+        EXPECT_EQ(undone.Method, StampMethod::Splice);
+        const auto back = ReadBytes(restored);
+        EXPECT_TRUE(SameBlocks(AllBlocks(back), AllBlocks(original)));
+        EXPECT_EQ(testing::Metadata(back), testing::Metadata(original));
+        EXPECT_TRUE(ReadingComplaints(back).empty());
+    }
+    return a.Method;
+}
+
+TEST(ScanSplice, GivesTheTranscodesBlocksOnEverySharedPhoto) {
+    TempFolder folder;
+    int spliced = 0, photos = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(SharedPhotosFolder())) {
+        const auto extension = entry.path().extension().string();
+        if (extension != ".jpg" && extension != ".JPG" && extension != ".jpeg") {
+            continue;
+        }
+        const auto source = folder / "source.jpg";
+        WriteBytes(source, ReadBytes(entry.path()));
+        for (const Place& place : {Places[0], Places[2]}) {
+            SCOPED_TRACE(entry.path().string() + ", " + place.name);
+            spliced += CompareThePaths(source, place, folder.Path()) == StampMethod::Splice ? 1 : 0;
+            ++photos;
+        }
+    }
+    // Most camera photos are baseline with the standard tables; the rest are not all.
+    EXPECT_GT(spliced, photos / 2);
+}
+
+TEST(ScanSplice, GivesTheTranscodesBlocksInEverySamplingAndRestartInterval) {
+    TempFolder folder;
+    const auto pixels = folder / "pixels.ppm";
+    ASSERT_EQ(RunCommand("djpeg " + ShellQuote(SharedPhoto("recurser/Landscape_1.jpg").string()) +
+                         " > " + ShellQuote(pixels.string()))
+                  .ExitCode,
+              0);
+    struct Sampling {
+        const char* name;
+        const char* options;
+    };
+    const Sampling samplings[] = {{"4:4:4", "-sample 1x1"},
+                                  {"4:2:2", "-sample 2x1"},
+                                  {"4:2:0", "-sample 2x2"},
+                                  {"4:4:0", "-sample 1x2"},
+                                  {"grey", "-grayscale"}};
+    // No markers; a marker after every MCU; every seven MCUs, so that the stamp's rows cross
+    // intervals in their middle; after every MCU row.
+    const char* restarts[] = {"", "-restart 1B", "-restart 7B", "-restart 1"};
+    const char* sizes[] = {"333x217", "250x171", "401x300"};
+    int index = 0;
+    for (const auto& sampling : samplings) {
+        for (const char* restart : restarts) {
+            const char* size = sizes[index++ % 3];
+            const auto source = folder / "made.jpg";
+            ASSERT_EQ(RunCommand("convert " + ShellQuote(pixels.string()) + " -crop " + size +
+                                 "+37+19 +repage ppm:- | cjpeg -quality 88 " + sampling.options +
+                                 " " + restart + " > " + ShellQuote(source.string()))
+                          .ExitCode,
+                      0);
+            for (const Place& place : Places) {
+                SCOPED_TRACE(std::string(sampling.name) + ", " + size + ", restart '" + restart +
+                             "', " + place.name);
+                EXPECT_EQ(CompareThePaths(source, place, folder.Path()), StampMethod::Splice);
+            }
+        }
+    }
+}
+
+// Optimized tables hold only the codes the photo uses: where the new blocks need another, the
+// transcode serves the photo, with the same result.
+TEST(ScanSplice, TablesWithoutACodeTheStampNeedsLeaveThePhotoToTheTranscode) {
+    TempFolder folder;
+    const auto source = folder / "optimized.jpg";
+    ASSERT_EQ(RunCommand("convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50 > " +
+                         ShellQuote(source.string()))
+                  .ExitCode,
+              0);
+    EXPECT_EQ(CompareThePaths(source, Places[2], folder.Path()), StampMethod::Transcode);
+}
+
+}  // namespace
+}  // namespace stampora
