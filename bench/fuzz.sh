@@ -23,7 +23,7 @@ install_packages
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 build_project build/fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTAMPORA_FUZZ=ON \
-    -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer make_hostile_files
+    -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer make_hostile_files
 
 fuzz="$project_root/build/fuzz"
 photos="$(cd "$project_root/../shared/photos" && pwd)"
@@ -48,6 +48,11 @@ while IFS= read -r -d '' photo; do
     fi
 done < <(find "$photos" -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) -print0 | sort -z)
 chmod u+w "$seeds"/*
+# Restart markers after every MCU row and after every seven MCUs, on a few of them.
+for photo in "$seeds"/photo-1.jpg "$seeds"/photo-2.jpg "$seeds"/photo-3.jpg; do
+    jpegtran -copy all -restart 1 -outfile "${photo%.jpg}-restart-row.jpg" "$photo" 2>/dev/null || true
+    jpegtran -copy all -restart 7B -outfile "${photo%.jpg}-restart-7.jpg" "$photo" 2>/dev/null || true
+done
 
 # The hostile files, and the seed photos stamped losslessly, which carry stamp records.
 STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
@@ -55,7 +60,7 @@ STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 
 
 echo "Fuzzing each target for $seconds s, from $(ls "$seeds" | wc -l) seeds."
 pids=()
-for target in stamp_photo_fuzzer unstamp_fuzzer; do
+for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer; do
     mkdir -p "$fuzz/corpus/$target"
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
@@ -69,7 +74,7 @@ status=0
 for i in "${!pids[@]}"; do
     wait "${pids[$i]}" || status=1
 done
-for target in stamp_photo_fuzzer unstamp_fuzzer; do
+for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer; do
     echo "== $target"
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)|^#[0-9]+ *DONE|ERROR|SUMMARY' \
         "$fuzz/$target.log" || true

@@ -151,7 +151,8 @@ TEST_F(CliEndToEnd, DryRunJsonGivesEachPhotosDateSourceTextAndTargetAndWritesNot
     for (const auto& key : canon.keys()) {
         keys.insert(key.toStdString());
     }
-    EXPECT_EQ(keys, (std::set<std::string>{"path", "source", "date", "text", "target"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"path", "source", "date", "text", "target", "method"}));
+    EXPECT_EQ(Text(canon, "method"), "reencode");
     EXPECT_EQ(Text(canon, "text"), "27 فروردین 1387    11 : 13 ");
 
     EXPECT_EQ(ListFiles(temp_.Path()), filesBefore);

@@ -97,5 +97,40 @@ TEST_F(CliLossless, UnstampWritesWhereThePlacementSays) {
     EXPECT_EQ(Pixels(out / "album" / stamped.filename()), Pixels(Photo(2)));
 }
 
+// Each JSON line says which way the photo was stamped, or would be in a dry run: spliced, its
+// blocks read and written again, or encoded again.
+TEST_F(CliLossless, EachJsonLineSaysHowThePhotoIsStamped) {
+    const auto album = temp_ / "kinds";
+    fs::create_directory(album);
+    WriteBytes(album / "baseline.jpg", ReadBytes(SharedPhoto("drewnoakes/Canon EOS 450D.jpg")));
+    WriteBytes(album / "progressive.jpg",
+               ReadBytes(SharedPhoto("drewnoakes/Panasonic DMC-LC70 (Lumix).jpg")));
+    WriteBytes(album / "cmyk.jpg", ReadBytes(SharedPhoto("drewnoakes/Multiple ICC segments.jpg")));
+    const auto methods = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--json", album.string()});
+        const auto run = Cli(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        std::string all;
+        for (const auto& line : testing::Lines(run.Out)) {
+            const auto name = line.find("\"path\":");
+            const auto method = line.find("\"method\":\"");
+            all += fs::path(line.substr(name + 8, line.find('"', name + 8) - name - 8))
+                       .filename()
+                       .string();
+            all += '=' + line.substr(method + 10, line.find('"', method + 10) - method - 10) + ' ';
+        }
+        return all;
+    };
+    EXPECT_EQ(methods({"--dry-run", "--lossless"}),
+              "baseline.jpg=splice cmyk.jpg=reencode progressive.jpg=transcode ");
+    EXPECT_EQ(methods({"--dry-run", "--lossless", "--no-splice"}),
+              "baseline.jpg=transcode cmyk.jpg=reencode progressive.jpg=transcode ");
+    EXPECT_EQ(methods({"--dry-run"}),
+              "baseline.jpg=reencode cmyk.jpg=reencode progressive.jpg=reencode ");
+    EXPECT_EQ(testing::ListFiles(album).size(), 3u);  // a dry run writes nothing
+    EXPECT_EQ(methods({"--lossless", "--placement", "beside"}),
+              "baseline.jpg=splice cmyk.jpg=reencode progressive.jpg=transcode ");
+}
+
 }  // namespace
 }  // namespace stampora

@@ -40,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> stamped;
     (void)byDefault.StampInMemory(photo, stamped);
     if (lossless.StampInMemory(photo, stamped)) {
-        // What was written must read back whole: a stamp never damages what it leaves.
+        // What was written must read back as whole as the photo did: a stamp never damages what
+        // it leaves (the splice carries damage it never looked at over as it was).
+        const auto read = stampora::JpegCoefficients::Read(photo);
         const auto written = stampora::JpegCoefficients::Read(stamped);
-        if (written && !(*written)->Warnings().empty()) {
+        if (read && (*read)->Warnings().empty() && written && !(*written)->Warnings().empty()) {
             std::abort();
         }
         std::vector<uint8_t> restored;
