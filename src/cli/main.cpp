@@ -8,6 +8,7 @@
 #include "cli/cli_preview.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"
+#include "stamping/photo_memory.h"
 #include "stamping/text_rendering.h"
 
 namespace {
@@ -22,6 +23,7 @@ void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    stampora::KeepFreedMemoryForTheNextPhoto();
     qInstallMessageHandler(PrintQtMessage);
     const auto textRendering = stampora::StartTextRendering(argv[0]);
     const std::vector<std::string> arguments(argv + 1, argv + argc);

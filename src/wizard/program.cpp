@@ -14,6 +14,7 @@
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
 #include "stamping/output_target.h"
+#include "stamping/photo_memory.h"
 #include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"
 #include "wizard/remembered_choices.h"
@@ -88,6 +89,7 @@ bool ResetAsked(int argc, char* argv[]) {
 }  // namespace
 
 int RunProgram(int argc, char* argv[]) {
+    KeepFreedMemoryForTheNextPhoto();
     // Answered before any window or display is needed.
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];

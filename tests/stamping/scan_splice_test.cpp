@@ -85,7 +85,7 @@ StampSettings SettingsFor(const Place& place, bool splice) {
     settings.FromTopMarg = std::string(place.margin);
     settings.Align = place.align;
     settings.FromLeftMarg = std::string(place.sideMargin);
-    settings.AutoSizeAmount = "5";  // several MCU rows even on a small picture
+    settings.AutoSizeAmount = std::string("5");  // several MCU rows even on a small picture
     return settings;
 }
 

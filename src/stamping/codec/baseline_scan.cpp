@@ -39,7 +39,8 @@ bool ReadHuffmanTables(std::span<const uint8_t> body, BaselineScan& scan) {
         if (kind > 1 || slot > 3 || body.size() - at - 17 < total) {
             return false;
         }
-        auto table = MakeHuffmanTable(counts, body.subspan(at + 17, total));
+        auto table = MakeHuffmanTable(counts, body.subspan(at + 17, total),
+                                      kind == 0 ? HuffmanClass::Dc : HuffmanClass::Ac);
         if (!table) {
             return false;
         }

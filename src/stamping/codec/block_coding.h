@@ -43,7 +43,19 @@ inline bool ReadBlock(ScanBitReader& reader, const HuffmanTable& dc, const Huffm
     }
     for (int k = 1; k < 64; ++k) {
         if constexpr (!Keep) {
-            // Passing over: a code and its value at one look where they fit.
+            // Passing over: several codes and their values at one look where they fit and stay
+            // within the block (the end of a block read where the block has room left for it).
+            const uint16_t codes = ac.Runs[reader.PeekRun()];
+            const int moved = codes & 63;
+            if (codes != 0 && ((codes & HuffmanTable::RunEnd) ? k + moved < 64 : k + moved <= 64)) {
+                reader.Skip(codes >> 12);
+                if (codes & HuffmanTable::RunEnd) {
+                    break;
+                }
+                k += moved - 1;
+                continue;
+            }
+            // One code and its value at one look.
             const uint16_t skip = ac.Skip[reader.PeekLookahead()];
             if (skip != 0) {
                 reader.Skip(skip >> 8);

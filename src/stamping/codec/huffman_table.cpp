@@ -2,8 +2,48 @@
 
 namespace stampora {
 
+namespace {
+
+// For each value of the next RunBits bits, the AC codes that lie whole in them, with their value
+// bits, one after another: up to the end of a block, a code that is not there, or 63 places.
+void MakeRuns(HuffmanTable& table) {
+    constexpr int Bits = HuffmanTable::RunBits;
+    table.Runs.assign(1u << Bits, 0);
+    for (uint32_t index = 0; index < (1u << Bits); ++index) {
+        int taken = 0, moved = 0;
+        bool end = false;
+        while (!end) {
+            const int left = Bits - taken;
+            const uint32_t next = (index << taken) & ((1u << Bits) - 1);
+            const uint16_t entry =
+                table.Lookahead[next >> (Bits - HuffmanTable::LookaheadBits)];
+            const int length = entry >> 8;
+            const int symbol = entry & 0xFF;
+            const int run = symbol >> 4;
+            const int size = symbol & 15;
+            if (entry == 0 || length + size > left || size > 10) {
+                break;
+            }
+            const int move = size > 0 ? run + 1 : run == 15 ? 16 : 0;
+            if (moved + move > 63) {
+                break;
+            }
+            taken += length + size;
+            moved += move;
+            end = size == 0 && run != 15;
+        }
+        if (taken > 0) {
+            table.Runs[index] =
+                static_cast<uint16_t>((taken << 12) | (end ? HuffmanTable::RunEnd : 0) | moved);
+        }
+    }
+}
+
+}  // namespace
+
 std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts,
-                                             std::span<const uint8_t> symbols) {
+                                             std::span<const uint8_t> symbols,
+                                             HuffmanClass kind) {
     HuffmanTable table;
     size_t total = 0;
     for (const uint8_t count : counts) {
@@ -57,6 +97,9 @@ std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts
             return std::nullopt;
         }
         code <<= 1;
+    }
+    if (kind == HuffmanClass::Ac) {
+        MakeRuns(table);
     }
     return table;
 }

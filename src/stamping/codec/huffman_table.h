@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace stampora {
 
@@ -26,6 +27,12 @@ struct HuffmanTable {
     // how far they move along the block (low five bits); 0 elsewhere.
     static constexpr uint16_t SkipEnd = 0x80, SkipZeros = 0x40;
     std::array<uint16_t, 1u << LookaheadBits> Skip{};
+    // The same over the next RunBits bits for several codes at once: the bits they take (from
+    // bit 12), whether the last is the end of the block (bit 11), and how far along the block
+    // they move (low six bits); 0 where not even one fits. Made for AC tables only.
+    static constexpr int RunBits = 12;
+    static constexpr uint16_t RunEnd = 0x800;
+    std::vector<uint16_t> Runs;
     // For writing: each symbol's code and its length, 0 where the table has no code for it.
     std::array<uint16_t, 256> Code{};
     std::array<uint8_t, 256> CodeLength{};
@@ -33,7 +40,9 @@ struct HuffmanTable {
 
 // The table from a DHT's sixteen counts of codes of each length and its symbols; nothing when
 // they do not make a valid code.
+enum class HuffmanClass { Dc, Ac };
 std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts,
-                                             std::span<const uint8_t> symbols);
+                                             std::span<const uint8_t> symbols,
+                                             HuffmanClass kind);
 
 }  // namespace stampora

@@ -61,6 +61,14 @@ class ScanBitReader {
         return static_cast<uint32_t>(buffer_ >> (64 - HuffmanTable::LookaheadBits));
     }
 
+    // The next RunBits bits, at least 32 of them held.
+    uint32_t PeekRun() {
+        if (bits_ < 32) {
+            Refill();
+        }
+        return static_cast<uint32_t>(buffer_ >> (64 - HuffmanTable::RunBits));
+    }
+
     void Skip(int count) {
         buffer_ <<= count;
         bits_ -= count;

@@ -121,10 +121,9 @@ Result<> ScanSplice::Walk(int interval, int stop) {
         }
     }
     if (stop == end) {
-        // Read to its end, an interval holds nothing more than the padding of its last byte; the
-        // scan's last may hold a byte more, as a splice that carried the end over leaves it.
-        const bool last = interval + 1 == scan_.IntervalCount();
-        if (!reader.OnlyPaddingLeft(last ? 16 : 8)) {
+        // Read to its end, an interval holds nothing more than the padding of its last byte
+        // (libjpeg reports more as damage).
+        if (!reader.OnlyPaddingLeft(8)) {
             return Refused("data past an interval's last block");
         }
         intervalEnds_.emplace_back(interval, reader.Position());
