@@ -16,6 +16,7 @@ build_project build/app Release -DSTAMPORA_TESTS=OFF
 cli="$project_root/build/app/src/cli/stampora-cli"
 floor="$project_root/build/app/bench/jpeg_floor"
 transcode="$project_root/build/app/bench/jpeg_transcode_floor"
+io="$project_root/build/app/bench/io_floor"
 pillow="$project_root/bench/pillow_stamp.py"
 preview="$project_root/build/app/bench/preview_speed"
 
@@ -49,7 +50,7 @@ magick_one() {
         -quality 90 "$work/out/$(basename "$1")"
 }
 export -f floor_one magick_one
-export work font floor transcode pillow
+export work font floor transcode io pillow
 
 jobs=$(nproc)
 chunk=$(( (count + jobs - 1) / jobs ))
@@ -104,6 +105,8 @@ measure "stampora-cli --lossless, one job" "$cli" --lossless --jobs 1 --output "
 measure "stampora-cli --lossless, $jobs jobs" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$in"
 measure "floor: libjpeg-turbo decode + encode" bash -c '"$floor" "$work/out" "$0"/*.jpg' "$in"
 measure "floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$floor" "$work/out"' "$in" "$jobs" "$chunk"
+measure "I/O floor: each file read + written" bash -c '"$io" "$work/out" "$0"/*.jpg' "$in"
+measure "I/O floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$io" "$work/out"' "$in" "$jobs" "$chunk"
 measure "entropy floor: coefficients read + written" bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$in"
 measure "entropy floor, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$in" "$jobs" "$chunk"
 measure "floor tools: djpeg -dct int, cjpeg -q 90" bash -c 'for f in "$0"/*.jpg; do floor_one "$f"; done' "$in"
@@ -114,6 +117,49 @@ measure "peer: Pillow, $jobs processes" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -
 count_many=$(ls "$work/many" | wc -l)
 measure "stampora-cli, $jobs jobs, $count_many photos" "$cli" --jobs "$jobs" --output "$work/out" "$work/many"
 measure "stampora-cli --lossless, $jobs jobs, $count_many photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$work/many"
+
+# The splice: on the photos it serves, and on the same photos with a restart marker after every
+# MCU row; the stamp at the bottom (the default place) and at the top; against the floors and the
+# transcode (--no-splice) on the same photos.
+served="$work/served" restarts="$work/restarts" served_many="$work/served-many"
+mkdir -p "$served" "$restarts" "$served_many"
+"$cli" --lossless --dry-run --json "$in" 2>/dev/null > "$work/methods.json"
+python3 - "$work/methods.json" "$served" <<'PY'
+import json, shutil, sys
+for line in open(sys.argv[1]):
+    photo = json.loads(line)
+    if photo.get("method") == "splice":
+        shutil.copy(photo["path"], sys.argv[2])
+PY
+share=$(python3 -c 'import json,sys,collections; c=collections.Counter(json.loads(l).get("method") for l in open(sys.argv[1])); print(" ".join(f"{k}={v}" for k,v in sorted(c.items())))' "$work/methods.json")
+for photo in "$served"/*.jpg; do jpegtran -copy all -restart 1 -outfile "$restarts/$(basename "$photo")" "$photo"; done
+for i in $(seq 1 10); do
+    for photo in "$served"/*.jpg; do cp "$photo" "$served_many/$i-$(basename "$photo")"; done
+done
+count_served=$(ls "$served" | wc -l)
+count_served_many=$(ls "$served_many" | wc -l)
+chunk_served=$(( (count_served + jobs - 1) / jobs ))
+splice_rows=()
+splice_measure() {  # NAME SET JOBS COMMAND...
+    local name="$1" set="$2" n="$3"; shift 3
+    measure "$name" "$@"
+    splice_rows+=("$name"$'\t'"$set"$'\t'"$n")
+}
+for set in served restarts; do
+    dir="$work/$set"
+    splice_measure "I/O floor ($set)" "$set" 1 bash -c '"$io" "$work/out" "$0"/*.jpg' "$dir"
+    splice_measure "I/O floor, $jobs processes ($set)" "$set" "$jobs" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$io" "$work/out"' "$dir" "$jobs" "$chunk_served"
+    splice_measure "entropy floor ($set)" "$set" 1 bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$dir"
+    splice_measure "entropy floor, $jobs processes ($set)" "$set" "$jobs" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$dir" "$jobs" "$chunk_served"
+    for n in 1 "$jobs"; do
+        splice_measure "transcode (--no-splice), $n jobs ($set)" "$set" "$n" "$cli" --lossless --no-splice --jobs "$n" --output "$work/out" "$dir"
+        splice_measure "splice, stamp at the bottom, $n jobs ($set)" "$set" "$n" "$cli" --lossless --jobs "$n" --output "$work/out" "$dir"
+        splice_measure "splice, stamp at the top, $n jobs ($set)" "$set" "$n" "$cli" --lossless --position top --jobs "$n" --output "$work/out" "$dir"
+    done
+done
+measure "splice, $jobs jobs, $count_served photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$served"
+measure "splice, $jobs jobs, $count_served_many photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$served_many"
+largest_photo_mb=$(ls -l "$served" | awk 'NR > 1 && $5 > m {m = $5} END {printf "%.1f", m / 1048576}')
 
 # The table: seconds and photos a second, ratios to the floors and peers of the same row kind.
 seconds_of() { for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$1" ] && { echo "$row" | cut -f2; return; }; done; }
@@ -134,6 +180,7 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "|---|---|---|---|---|---|---|---|"
     for row in "${rows[@]}"; do
         IFS=$'\t' read -r name seconds kilobytes <<< "$row"
+        case "$name" in *"(served)"|*"(restarts)"|"splice, "*) continue ;; esac
         n=$count; f=$f1; e=$e1; m=$m1; p=$p1
         case "$name" in *"$jobs jobs"*|*"$jobs processes"*|*"$jobs at once"*) f=$fn; e=$en; m=$mn; p=$pn ;; esac
         case "$name" in *"$count_many photos"*) n=$count_many; f=""; e=""; m=""; p="" ;; esac
@@ -157,6 +204,49 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "  \`identify -ping\` (MAGICK_THREAD_LIMIT=1, so N at once use N processors)"
     echo "- Pillow: \`/usr/bin/python3 bench/pillow_stamp.py NotoNaskhArabic-Bold.ttf \$out PHOTO...\`"
     echo "  (Pillow $(/usr/bin/python3 -c 'import PIL; print(PIL.__version__)') with libraqm, \`direction='rtl'\`, EXIF and ICC kept, quality 90)"
+    echo
+    echo "### The lossless splice"
+    echo
+    echo "How the $count photos are stamped with --lossless (\`--dry-run --json\`): $share. The"
+    echo "splice serves baseline photos whose Huffman tables hold every code the new blocks need;"
+    echo "the others are transcoded (progressive, optimized tables) or encoded again (CMYK)."
+    echo "Below, the $count_served photos it serves (served), and the same photos with a restart marker"
+    echo "after every MCU row (\`jpegtran -restart 1\`: restarts); ratios against the floors and the"
+    echo "transcode on the same photos with as many processes as jobs:"
+    echo
+    echo "| | photos | seconds | photos/s | peak MB | vs I/O floor | vs entropy floor | vs transcode |"
+    echo "|---|---|---|---|---|---|---|---|"
+    for entry in "${splice_rows[@]}"; do
+        IFS=$'\t' read -r name set n <<< "$entry"
+        seconds=$(seconds_of "$name")
+        kilobytes=$(for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$name" ] && echo "$row" | cut -f3; done)
+        if [ "$n" = 1 ]; then
+            iofloor=$(seconds_of "I/O floor ($set)"); efloor=$(seconds_of "entropy floor ($set)")
+            trans=$(seconds_of "transcode (--no-splice), 1 jobs ($set)")
+        else
+            iofloor=$(seconds_of "I/O floor, $jobs processes ($set)"); efloor=$(seconds_of "entropy floor, $jobs processes ($set)")
+            trans=$(seconds_of "transcode (--no-splice), $jobs jobs ($set)")
+        fi
+        awk -v name="${name/ ($set)/}" -v set="$set" -v t="$seconds" -v kb="$kilobytes" -v n="$count_served" \
+            -v f="$iofloor" -v e="$efloor" -v x="$trans" 'BEGIN {
+            printf "| %s | %s | %.2f | %.1f | %.0f | %.2f× | %.2f× | %.2f× |\n", name, set, t, n / t, kb / 1024,
+                t / f, t / e, t / x
+        }'
+    done
+    echo
+    for name in "splice, $jobs jobs, $count_served photos" "splice, $jobs jobs, $count_served_many photos"; do
+        for row in "${rows[@]}"; do
+            IFS=$'\t' read -r row_name seconds kilobytes <<< "$row"
+            [ "$row_name" = "$name" ] && awk -v name="$name" -v t="$seconds" -v kb="$kilobytes" \
+                'BEGIN {printf "- %s: %.2f s, peak %.0f MB\n", name, t, kb / 1024}'
+        done
+    done
+    echo "- the largest photo served: $largest_photo_mb MB"
+    echo
+    echo "Where a splice's time goes, in one process over the photos served (\`bench/splice_parts\`,"
+    echo "the median of 7 each):"
+    echo
+    "$project_root/build/app/bench/splice_parts" "$served"/*.jpg
     echo
     echo "### Styles against plain text"
     echo
