@@ -152,9 +152,10 @@ for set in served restarts; do
     splice_measure "entropy floor ($set)" "$set" 1 bash -c '"$transcode" "$work/out" "$0"/*.jpg' "$dir"
     splice_measure "entropy floor, $jobs processes ($set)" "$set" "$jobs" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$transcode" "$work/out"' "$dir" "$jobs" "$chunk_served"
     for n in 1 "$jobs"; do
-        splice_measure "transcode (--no-splice), $n jobs ($set)" "$set" "$n" "$cli" --lossless --no-splice --jobs "$n" --output "$work/out" "$dir"
-        splice_measure "splice, stamp at the bottom, $n jobs ($set)" "$set" "$n" "$cli" --lossless --jobs "$n" --output "$work/out" "$dir"
-        splice_measure "splice, stamp at the top, $n jobs ($set)" "$set" "$n" "$cli" --lossless --position top --jobs "$n" --output "$work/out" "$dir"
+        words=$([ "$n" = 1 ] && echo "one job" || echo "$n jobs")
+        splice_measure "transcode (--no-splice), $words ($set)" "$set" "$n" "$cli" --lossless --no-splice --jobs "$n" --output "$work/out" "$dir"
+        splice_measure "splice, stamp at the bottom, $words ($set)" "$set" "$n" "$cli" --lossless --jobs "$n" --output "$work/out" "$dir"
+        splice_measure "splice, stamp at the top, $words ($set)" "$set" "$n" "$cli" --lossless --position top --jobs "$n" --output "$work/out" "$dir"
     done
 done
 measure "splice, $jobs jobs, $count_served photos" "$cli" --lossless --jobs "$jobs" --output "$work/out" "$served"
@@ -162,7 +163,8 @@ measure "splice, $jobs jobs, $count_served_many photos" "$cli" --lossless --jobs
 largest_photo_mb=$(ls -l "$served" | awk 'NR > 1 && $5 > m {m = $5} END {printf "%.1f", m / 1048576}')
 
 # The table: seconds and photos a second, ratios to the floors and peers of the same row kind.
-seconds_of() { for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$1" ] && { echo "$row" | cut -f2; return; }; done; }
+seconds_of() { for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$1" ] && { echo "$row" | cut -f2; return; }; done; return 0; }
+kilobytes_of() { for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$1" ] && { echo "$row" | cut -f3; return; }; done; return 0; }
 f1=$(seconds_of "floor: libjpeg-turbo decode + encode"); fn=$(seconds_of "floor, $jobs processes")
 e1=$(seconds_of "entropy floor: coefficients read + written"); en=$(seconds_of "entropy floor, $jobs processes")
 m1=$(seconds_of "peer: ImageMagick convert -annotate"); mn=$(seconds_of "peer: ImageMagick, $jobs at once")
@@ -219,10 +221,10 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     for entry in "${splice_rows[@]}"; do
         IFS=$'\t' read -r name set n <<< "$entry"
         seconds=$(seconds_of "$name")
-        kilobytes=$(for row in "${rows[@]}"; do [ "${row%%$'\t'*}" = "$name" ] && echo "$row" | cut -f3; done)
+        kilobytes=$(kilobytes_of "$name")
         if [ "$n" = 1 ]; then
             iofloor=$(seconds_of "I/O floor ($set)"); efloor=$(seconds_of "entropy floor ($set)")
-            trans=$(seconds_of "transcode (--no-splice), 1 jobs ($set)")
+            trans=$(seconds_of "transcode (--no-splice), one job ($set)")
         else
             iofloor=$(seconds_of "I/O floor, $jobs processes ($set)"); efloor=$(seconds_of "entropy floor, $jobs processes ($set)")
             trans=$(seconds_of "transcode (--no-splice), $jobs jobs ($set)")
@@ -235,11 +237,8 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     done
     echo
     for name in "splice, $jobs jobs, $count_served photos" "splice, $jobs jobs, $count_served_many photos"; do
-        for row in "${rows[@]}"; do
-            IFS=$'\t' read -r row_name seconds kilobytes <<< "$row"
-            [ "$row_name" = "$name" ] && awk -v name="$name" -v t="$seconds" -v kb="$kilobytes" \
-                'BEGIN {printf "- %s: %.2f s, peak %.0f MB\n", name, t, kb / 1024}'
-        done
+        awk -v name="$name" -v t="$(seconds_of "$name")" -v kb="$(kilobytes_of "$name")" \
+            'BEGIN {printf "- %s: %.2f s, peak %.0f MB\n", name, t, kb / 1024}'
     done
     echo "- the largest photo served: $largest_photo_mb MB"
     echo
