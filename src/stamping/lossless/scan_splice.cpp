@@ -73,6 +73,16 @@ bool ScanSplice::ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t*
     return true;
 }
 
+// One of an MCU's blocks in a region's plane, the MCU at (x, y) in the region's iMCUs.
+template <typename Region>
+auto* ScanSplice::InRegion(Region& region, const BlockCoding& block, int x, int y) const {
+    const JpegComponent& component = layout_.Components[static_cast<size_t>(block.Component)];
+    auto& plane = region.Planes[static_cast<size_t>(block.Component)];
+    const int column = x * component.HorizontalSampling + block.Column;
+    const int row = y * component.VerticalSampling + block.Row;
+    return &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) * BlockSize];
+}
+
 int ScanSplice::Slot(int mcu) const {
     const int columns = scan_.McuColumns;
     const int x = mcu % columns;
@@ -183,14 +193,7 @@ Result<BlockRegion> ScanSplice::Blocks(int mcuX, int mcuY, int columns, int rows
                 &kept_[static_cast<size_t>(Slot((mcuY + y) * scan_.McuColumns + mcuX + x)) *
                        mcuBlocks_.size() * BlockSize];
             for (const BlockCoding& block : mcuBlocks_) {
-                const JpegComponent& component =
-                    layout_.Components[static_cast<size_t>(block.Component)];
-                BlockRegion::Plane& plane = region.Planes[static_cast<size_t>(block.Component)];
-                const int column = x * component.HorizontalSampling + block.Column;
-                const int row = y * component.VerticalSampling + block.Row;
-                std::copy_n(blocks, BlockSize,
-                            &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) *
-                                                BlockSize]);
+                std::copy_n(blocks, BlockSize, InRegion(region, block, x, y));
                 blocks += BlockSize;
             }
         }
@@ -218,16 +221,7 @@ bool ScanSplice::WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu
     const int x = mcu % scan_.McuColumns - region.McuX;
     const int y = mcu / scan_.McuColumns - region.McuY;
     for (const BlockCoding& block : mcuBlocks_) {
-        const int16_t* coefficients = kept;
-        if (changed) {
-            const JpegComponent& component =
-                layout_.Components[static_cast<size_t>(block.Component)];
-            const BlockRegion::Plane& plane = region.Planes[static_cast<size_t>(block.Component)];
-            const int column = x * component.HorizontalSampling + block.Column;
-            const int row = y * component.VerticalSampling + block.Row;
-            coefficients =
-                &plane.Coefficients[static_cast<size_t>(row * plane.Columns + column) * BlockSize];
-        }
+        const int16_t* coefficients = changed ? InRegion(region, block, x, y) : kept;
         if (!WriteBlock(writer, *block.Dc, *block.Ac,
                         predictors[static_cast<size_t>(block.Component)], coefficients)) {
             return false;

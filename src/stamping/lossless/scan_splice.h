@@ -67,6 +67,8 @@ class ScanSplice {
 
     explicit ScanSplice(BaselineScan scan);
     int Slot(int mcu) const;
+    template <typename Region>
+    auto* InRegion(Region& region, const BlockCoding& block, int x, int y) const;
     Result<> Walk(int interval, int stop);
     template <bool Keep>
     bool ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t* blocks) const;
