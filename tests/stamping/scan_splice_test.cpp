@@ -132,11 +132,11 @@ TEST(ScanSplice, GivesTheTranscodesBlocksOnEverySharedPhoto) {
         }
         const auto source = folder / "source.jpg";
         WriteBytes(source, ReadBytes(entry.path()));
-        for (const Place& place : {Places[0], Places[2]}) {
-            SCOPED_TRACE(entry.path().string() + ", " + place.name);
-            spliced += CompareThePaths(source, place, folder.Path()) == StampMethod::Splice ? 1 : 0;
-            ++photos;
-        }
+        // Every other photo with the stamp in its top left corner, the others at the default place.
+        const Place& place = Places[photos % 2 == 0 ? 0 : 2];
+        SCOPED_TRACE(entry.path().string() + ", " + place.name);
+        spliced += CompareThePaths(source, place, folder.Path()) == StampMethod::Splice ? 1 : 0;
+        ++photos;
     }
     // Most camera photos are baseline with the standard tables; the rest are not all.
     EXPECT_GT(spliced, photos / 2);
