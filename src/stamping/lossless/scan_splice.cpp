@@ -101,17 +101,16 @@ int ScanSplice::Slot(int mcu) const {
     return -1;
 }
 
-// Reads an interval (the whole scan without restart markers) from its start up to the MCU `stop`,
-// keeping the MCUs that have a slot and passing over the others without their values; read to the
-// interval's end, where it ends is kept too.
-Result<> ScanSplice::Walk(int interval, int stop) {
+// Reads an interval (the whole scan without restart markers) to its end, keeping the MCUs that
+// have a slot and passing over the others without their values, and keeps where its data ends.
+Result<> ScanSplice::Walk(int interval) {
     ScanBitReader reader(scan_.File, scan_.IntervalStart(interval), scan_.IntervalEnd(interval));
     const int end = scan_.RestartInterval == 0
                         ? scan_.McuCount()
                         : std::min(scan_.McuCount(), scan_.FirstMcuOf(interval + 1));
     const size_t mcuSize = mcuBlocks_.size() * BlockSize;
     Predictors predictors{};
-    for (int mcu = scan_.RestartInterval == 0 ? 0 : scan_.FirstMcuOf(interval); mcu < stop; ++mcu) {
+    for (int mcu = scan_.RestartInterval == 0 ? 0 : scan_.FirstMcuOf(interval); mcu < end; ++mcu) {
         const int slot = Slot(mcu);
         bool read = false;
         if (slot < 0) {
@@ -130,14 +129,12 @@ Result<> ScanSplice::Walk(int interval, int stop) {
             return Refused("damaged data on the way to the blocks to change");
         }
     }
-    if (stop == end) {
-        // Read to its end, an interval holds nothing more than the padding of its last byte
-        // (libjpeg reports more as damage).
-        if (!reader.OnlyPaddingLeft(8)) {
-            return Refused("data past an interval's last block");
-        }
-        intervalEnds_.emplace_back(interval, reader.Position());
+    // After its last MCU an interval holds nothing more than the padding of its last byte
+    // (libjpeg reports more as damage).
+    if (!reader.OnlyPaddingLeft(8)) {
+        return Refused("data past an interval's last block");
     }
+    intervalEnds_.emplace_back(interval, reader.Position());
     return {};
 }
 
@@ -157,10 +154,9 @@ Result<BlockRegion> ScanSplice::Blocks(int mcuX, int mcuY, int columns, int rows
 
     const int lastRow = mcuY + rows - 1;
     if (scan_.RestartInterval == 0) {
-        // To the end: the scan's last byte is padded after its last MCU, and only a walk to
-        // there tells how many of its bits are padding.
-        const int stop = scan_.McuCount();
-        if (auto walked = Walk(0, stop); !walked) {
+        // To the end, wherever the rectangle stands: only there is it known how many bits of
+        // the last byte are padding, and one byte of padding too many is damage to libjpeg.
+        if (auto walked = Walk(0); !walked) {
             return walked.Failure();
         }
     } else {
@@ -170,8 +166,7 @@ Result<BlockRegion> ScanSplice::Blocks(int mcuX, int mcuY, int columns, int rows
             const int first = std::max(done + 1, scan_.IntervalOf(y * scan_.McuColumns + mcuX));
             const int last = scan_.IntervalOf(y * scan_.McuColumns + mcuX + columns - 1);
             for (int index = first; index <= last; ++index) {
-                const int end = std::min(scan_.McuCount(), scan_.FirstMcuOf(index + 1));
-                if (auto walked = Walk(index, end); !walked) {
+                if (auto walked = Walk(index); !walked) {
                     return walked.Failure();
                 }
             }
@@ -297,9 +292,7 @@ Result<> ScanSplice::Write(const BlockRegion& region, const std::vector<bool>& m
 
 // One interval with changed MCUs: the data up to each span carried over as it was, the span
 // coded again, and after it the MCUs until the DC predictors are the file's again; then the rest
-// of the interval carried over, and its last byte padded. Where the interval was not read to its
-// end (a scan without restart markers, its stamp far from the end), the rest runs to the end
-// marker with the file's own padding, and a byte of padding may come on top.
+// of the interval carried over up to the end of its last MCU, and its last byte padded.
 Result<> ScanSplice::WriteInterval(ScanBitWriter& writer, int interval,
                                    std::span<const Span> spans, const BlockRegion& region,
                                    const std::vector<bool>& mask) const {
@@ -348,13 +341,10 @@ Result<> ScanSplice::WriteInterval(ScanBitWriter& writer, int interval,
     }
     const auto known = std::find_if(intervalEnds_.begin(), intervalEnds_.end(),
                                     [&](const auto& pair) { return pair.first == interval; });
-    if (known != intervalEnds_.end()) {
-        writer.Carry(scan_.File, cursor, known->second);
-    } else if (scan_.RestartInterval == 0) {
-        writer.Carry(scan_.File, cursor, {scan_.DataEnd, 0});
-    } else {
-        return Refused("an interval with changed blocks was not read to its end");
+    if (known == intervalEnds_.end()) {
+        return Refused("an interval with changed blocks was not read");
     }
+    writer.Carry(scan_.File, cursor, known->second);
     writer.PadToByte();
     return {};
 }

@@ -14,11 +14,11 @@
 
 namespace stampora {
 
-// A baseline JPEG whose blocks are changed in one rectangle without reading and writing the
-// others: the entropy-coded data is decoded only as far as the rectangle needs (from restart
-// marker to restart marker where the photo has them), the MCUs that change are coded again with
-// the photo's own Huffman tables, and every other byte of the data is carried over as it was,
-// shifted to its new bit position where it must be.
+// A baseline JPEG whose blocks are changed in one rectangle without decoding and coding the
+// others: the MCUs of the rectangle are decoded, the others only passed over (to the end of the
+// scan without restart markers; with them, only the intervals that hold the rectangle are read),
+// the MCUs that change are coded again with the photo's own Huffman tables, and every other byte
+// of the data is carried over as it was, shifted to its new bit position where it must be.
 class ScanSplice {
   public:
     // The file's scan, or a failure of kind Unserved when the splice cannot serve it: not a
@@ -69,7 +69,7 @@ class ScanSplice {
     int Slot(int mcu) const;
     template <typename Region>
     auto* InRegion(Region& region, const BlockCoding& block, int x, int y) const;
-    Result<> Walk(int interval, int stop);
+    Result<> Walk(int interval);
     template <bool Keep>
     bool ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t* blocks) const;
     bool WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu,
@@ -88,7 +88,7 @@ class ScanSplice {
     int mcuX_ = 0, mcuY_ = 0, columns_ = 0, rows_ = 0;
     std::vector<int16_t> kept_;
     std::vector<KeptMcu> keptMcus_;
-    // Where the data of each interval read to its end ends, after its last MCU's bits.
+    // Where the data of each interval read ends, after its last MCU's bits.
     std::vector<std::pair<int, ScanPosition>> intervalEnds_;
 };
 
