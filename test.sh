@@ -14,7 +14,7 @@ build_project build/release Release -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=OFF
 # The Debian package of that build: checked, installed, used and removed.
 "$project_root/tests/package/package_test.sh" "$project_root/build/release" "$project_root/../shared/photos"
 
-build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=ON
+build_project build/sanitize RelWithDebInfo -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=ON -DSTAMPORA_BENCH=OFF
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 # Third-party libraries' own leaks are suppressed by name; ours stay fatal.
 export LSAN_OPTIONS="suppressions=$project_root/tests/lsan.supp:print_suppressions=0"
