@@ -55,23 +55,6 @@ inline bool ReadBlock(ScanBitReader& reader, const HuffmanTable& dc, const Huffm
                 k += moved - 1;
                 continue;
             }
-            // One code and its value at one look.
-            const uint16_t skip = ac.Skip[reader.PeekLookahead()];
-            if (skip != 0) {
-                reader.Skip(skip >> 8);
-                if (skip & HuffmanTable::SkipEnd) {
-                    break;
-                }
-                if (skip & HuffmanTable::SkipZeros) {
-                    k += 15;
-                    continue;
-                }
-                k += (skip & 31) - 1;
-                if (k > 63) {
-                    return false;
-                }
-                continue;
-            }
         }
         const int symbol = reader.Symbol(ac);
         if (symbol < 0) {

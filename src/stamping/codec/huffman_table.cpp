@@ -74,19 +74,6 @@ std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts
                     table.Lookahead[(code << spare) | fill] =
                         static_cast<uint16_t>((length << 8) | symbol);
                 }
-                const int run = symbol >> 4;
-                const int size = symbol & 15;
-                const int taken = length + size;
-                if (taken <= HuffmanTable::LookaheadBits && size <= 10) {
-                    const int effect = size > 0    ? run + 1
-                                       : run == 15 ? HuffmanTable::SkipZeros
-                                                   : HuffmanTable::SkipEnd;
-                    // Whatever the value's bits after the code, the effect is the same.
-                    for (uint32_t fill = 0; fill < (1u << spare); ++fill) {
-                        table.Skip[(code << spare) | fill] =
-                            static_cast<uint16_t>((taken << 8) | effect);
-                    }
-                }
             }
         }
         if (count > 0) {

@@ -21,15 +21,10 @@ struct HuffmanTable {
     std::array<int32_t, 17> MaxCode{};
     std::array<int32_t, 17> SymbolOffset{};
     std::array<uint8_t, 256> Symbols{};
-    // For an AC table, to pass over a block's codes without their values: indexed like
-    // Lookahead, where a code and the value bits after it fit in LookaheadBits, the bits they
-    // take (high byte) and what they do: SkipEnd (end of block), SkipZeros (sixteen zeros), or
-    // how far they move along the block (low five bits); 0 elsewhere.
-    static constexpr uint16_t SkipEnd = 0x80, SkipZeros = 0x40;
-    std::array<uint16_t, 1u << LookaheadBits> Skip{};
-    // The same over the next RunBits bits for several codes at once: the bits they take (from
-    // bit 12), whether the last is the end of the block (bit 11), and how far along the block
-    // they move (low six bits); 0 where not even one fits. Made for AC tables only.
+    // For an AC table, to pass over a block's codes without their values, several at one look:
+    // indexed by the next RunBits bits, the bits the codes whole in them take with their values
+    // (from bit 12), whether the last is the end of the block (bit 11), and how far along the
+    // block they move (low six bits); 0 where not even one fits. Made for AC tables only.
     static constexpr int RunBits = 12;
     static constexpr uint16_t RunEnd = 0x800;
     std::vector<uint16_t> Runs;

@@ -78,10 +78,10 @@ JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
 // also keeps its mode and restart interval. The Huffman tables are libjpeg's standard ones.
 enum class Coded { Picture, Region };
 
-void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Coded extent) {
+void CodeLike(jpeg_decompress_struct& source, jpeg_compress_struct& output, Coded coded) {
     jpeg_copy_critical_parameters(&source, &output);
     output.dct_method = JDCT_ISLOW;
-    if (extent == Coded::Picture) {
+    if (coded == Coded::Picture) {
         output.restart_interval = source.restart_interval;
         if (source.progressive_mode) {
             jpeg_simple_progression(&output);
@@ -194,7 +194,9 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadFile(
             state.ReusedArrays = true;
         }
         jpeg_mem_src(&state.Info, file.data(), static_cast<unsigned long>(file.size()));
-        KeepAllSegments(state.Info);
+        if (extent == Extent::Blocks) {  // a header read only codes like the file
+            KeepAllSegments(state.Info);
+        }
         jpeg_read_header(&state.Info, TRUE);
         if (TooLargeToHold(state.Info)) {
             return Error{.Kind = ErrorKind::TooManyPixels,
@@ -212,7 +214,9 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadFile(
             }
         }
         state.Layout = LayoutOf(state.Info);
-        CopySegments(state.Info, state.Segments);
+        if (extent == Extent::Blocks) {
+            CopySegments(state.Info, state.Segments);
+        }
     } catch (const JpegError& error) {
         return Error{.Kind = ErrorKind::NotJpeg, .Detail = error.what()};
     } catch (const std::bad_alloc&) {
@@ -336,10 +340,6 @@ Result<> JpegCoefficients::EncodeLikeThis(const DecodedPhoto& pixels,
         }
     });
 }
-
-}  // namespace stampora
-
-namespace stampora {
 
 BlockRegion CutRegion(const BlockRegion& region, const JpegLayout& layout, int mcuX, int mcuY,
                       int mcuColumns, int mcuRows) {

@@ -60,7 +60,8 @@ class JpegCoefficients {
     static Result<std::unique_ptr<JpegCoefficients>> Read(std::span<const uint8_t> file,
                                                           Arrays arrays = Arrays::Reused);
     // Only the header, checked as Read checks it: enough to code regions like the file
-    // (WriteRegion, EncodeLikeThis) but not to copy, paste or write the file's own blocks.
+    // (WriteRegion, EncodeLikeThis) but not to copy, paste or write the file's own blocks; its
+    // segments are not kept.
     static Result<std::unique_ptr<JpegCoefficients>> ReadCoding(std::span<const uint8_t> file);
     ~JpegCoefficients();
     JpegCoefficients(const JpegCoefficients&) = delete;
@@ -93,10 +94,6 @@ class JpegCoefficients {
     struct State;
     std::unique_ptr<State> state_;
 };
-
-}  // namespace stampora
-
-namespace stampora {
 
 // The part of a region that covers the rectangle given in the photo's iMCUs, which it must hold.
 BlockRegion CutRegion(const BlockRegion& region, const JpegLayout& layout, int mcuX, int mcuY,

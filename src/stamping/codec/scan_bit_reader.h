@@ -53,14 +53,6 @@ class ScanBitReader {
         return value;
     }
 
-    // The next LookaheadBits bits, at least 32 of them held.
-    uint32_t PeekLookahead() {
-        if (bits_ < 32) {
-            Refill();
-        }
-        return static_cast<uint32_t>(buffer_ >> (64 - HuffmanTable::LookaheadBits));
-    }
-
     // The next RunBits bits, at least 32 of them held.
     uint32_t PeekRun() {
         if (bits_ < 32) {
