@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
     const auto a = PhotoStamper(SettingsFor(place, true)).ProcessPhoto(source, spliced);
     const auto b = PhotoStamper(SettingsFor(place, false)).ProcessPhoto(source, transcoded);
     EXPECT_TRUE(a.Succeeded() && b.Succeeded());
+    EXPECT_NE(b.Method, StampMethod::Splice);  // --no-splice keeps to the transcode
     if (!a.Succeeded() || !b.Succeeded() || b.Method != StampMethod::Transcode) {
         return a.Method;
     }
@@ -191,6 +193,29 @@ TEST(ScanSplice, TablesWithoutACodeTheStampNeedsLeaveThePhotoToTheTranscode) {
                   .ExitCode,
               0);
     EXPECT_EQ(CompareThePaths(source, Places[2], folder.Path()), StampMethod::Transcode);
+}
+
+// Restart markers out of their order are damage the splice does not carry over: the transcode
+// serves the photo, and says what libjpeg found.
+TEST(ScanSplice, RestartMarkersOutOfOrderLeaveThePhotoToTheTranscode) {
+    TempFolder folder;
+    const auto made = folder / "made.jpg";
+    ASSERT_EQ(RunCommand("convert " + ShellQuote(SharedPhoto("recurser/Landscape_1.jpg").string()) +
+                         " -resize 320x ppm:- | cjpeg -restart 1 > " + ShellQuote(made.string()))
+                  .ExitCode,
+              0);
+    auto bytes = ReadBytes(made);
+    const std::vector<uint8_t> second{0xFF, 0xD1};
+    const auto marker = std::search(bytes.begin(), bytes.end(), second.begin(), second.end());
+    ASSERT_NE(marker, bytes.end());
+    marker[1] = 0xD5;
+    const auto source = folder / "out-of-order.jpg";
+    WriteBytes(source, bytes);
+    const auto outcome = PhotoStamper(SettingsFor(Places[0], true)).ProcessPhoto(source, folder / "out.jpg");
+    ASSERT_TRUE(outcome.Succeeded());
+    EXPECT_EQ(outcome.Method, StampMethod::Transcode);
+    ASSERT_FALSE(outcome.Warnings.empty());
+    EXPECT_EQ(outcome.Warnings.front().Kind, WarningKind::DamagedData);
 }
 
 }  // namespace
