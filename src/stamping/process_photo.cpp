@@ -1,5 +1,6 @@
 #include "stamping/process_photo.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -42,10 +43,16 @@ ExifFields ExifOf(const DecodedPhoto& photo) {
     return {};
 }
 
-// The decoder's complaints about damage it worked around, each a warning.
+// The decoder's complaints about damage it worked around, each a warning once: the header's
+// reading and a lossless stamp's reading of the whole file meet the same ones.
 void AddDamageWarnings(const std::vector<std::string>& complaints, std::vector<Warning>& warnings) {
     for (const auto& complaint : complaints) {
-        warnings.push_back({.Kind = WarningKind::DamagedData, .Detail = complaint});
+        const bool listed = std::any_of(warnings.begin(), warnings.end(), [&](const Warning& w) {
+            return w.Kind == WarningKind::DamagedData && w.Detail == complaint;
+        });
+        if (!listed) {
+            warnings.push_back({.Kind = WarningKind::DamagedData, .Detail = complaint});
+        }
     }
 }
 

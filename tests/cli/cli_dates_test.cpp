@@ -368,6 +368,38 @@ TEST(CliDates, CaptureFileTimesFollowTheStampsDateInLocalTime) {
     }
 }
 
+// In a zone with summer time, the capture time is read with the rules of its own date: an hour
+// more ahead of UTC in July than in January.
+TEST(CliDates, CaptureFileTimesKeepSummerTime) {
+    struct Case {
+        std::string photo;
+        std::vector<std::string> options;
+        time_t expected;
+    };
+    const Case cases[] = {
+        // Canon's 15 April 2008 moved to 15 July: 13:11:23 in Berlin is 11:11:23 in UTC.
+        {Canon, {"--shift", "+91d00:00"}, Utc(2008, 7, 15, 11, 11, 23)},
+        // 25 Tir 1403 is 15 July 2024; 25 Dey 1402 is 15 January 2024.
+        {Undated, {"--fallback", "1403/04/25-14:30"}, Utc(2024, 7, 15, 12, 30, 0)},
+        {Undated, {"--fallback", "1402/10/25-14:30"}, Utc(2024, 1, 15, 13, 30, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options));
+        TempFolder temp;
+        const fs::path photo = temp / "album" / "photo.jpg";
+        CopySharedPhoto(c.photo, photo);
+        auto arguments = c.options;
+        arguments.insert(arguments.end(), {"--file-times", "capture", "--output",
+                                           (temp / "out").string(), photo.string()});
+        const auto run = RunCli(arguments, temp.Path(), "env TZ=Europe/Berlin");
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        const Times times = TimesOf(temp / "out" / "album" / "photo.jpg");
+        const timespec expected{.tv_sec = c.expected, .tv_nsec = 0};
+        EXPECT_EQ(Describe(times.Access), Describe(expected));
+        EXPECT_EQ(Describe(times.Modified), Describe(expected));
+    }
+}
+
 // A photo taken off its stamp has no date of its own read: capture keeps the stamped photo's
 // times.
 TEST(CliDates, AnUnstampedPhotoKeepsItsTimesForCapture) {

@@ -132,5 +132,46 @@ TEST_F(CliLossless, EachJsonLineSaysHowThePhotoIsStamped) {
               "baseline.jpg=splice cmyk.jpg=reencode progressive.jpg=transcode ");
 }
 
+// A header libjpeg warns about (JFIF 2.01, a revision it does not know) is no header the splice
+// may code new blocks for: the transcode serves the photo, with the same blocks as --no-splice,
+// and the warning is listed once although both the header's reading and the transcode's met it.
+TEST_F(CliLossless, AHeaderLibjpegWarnsAboutGoesToTheTranscodeAndIsListedOnce) {
+    const auto made = temp_ / "made.jpg";
+    ASSERT_EQ(testing::RunCommand("convert " + testing::ShellQuote(Photo(1).string()) +
+                                  " -resize 400x ppm:- | cjpeg -quality 90 > " +
+                                  testing::ShellQuote(made.string()))
+                  .ExitCode,
+              0);
+    auto bytes = ReadBytes(made);
+    // SOI, then APP0: its length, "JFIF\0", the major and minor version.
+    ASSERT_GT(bytes.size(), 13u);
+    ASSERT_EQ(std::string(bytes.begin() + 6, bytes.begin() + 11), std::string("JFIF\0", 5));
+    bytes[11] = 2;
+    bytes[12] = 1;
+    const auto source = temp_ / "jfif201.jpg";
+    WriteBytes(source, bytes);
+
+    const auto stamp = [&](const std::string& name, std::vector<std::string> options) {
+        options.insert(options.end(), {"--json", "--placement", "overwrite"});
+        const auto target = temp_ / name;
+        WriteBytes(target, bytes);
+        options.push_back(target.string());
+        const auto run = Cli(options);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        const auto lines = testing::Lines(run.Out);
+        EXPECT_EQ(lines.size(), 1u) << run.Out;
+        return lines.empty() ? std::string() : lines.front();
+    };
+    const std::string line = stamp("spliceable.jpg", {"--lossless"});
+    EXPECT_NE(line.find("\"method\":\"transcode\""), std::string::npos) << line;
+    const std::string warning = "unknown JFIF revision number 2.01";
+    const auto first = line.find(warning);
+    ASSERT_NE(first, std::string::npos) << line;
+    EXPECT_EQ(line.find(warning, first + 1), std::string::npos) << line;
+
+    stamp("transcoded.jpg", {"--lossless", "--no-splice"});
+    EXPECT_EQ(Pixels(temp_ / "spliceable.jpg"), Pixels(temp_ / "transcoded.jpg"));
+}
+
 }  // namespace
 }  // namespace stampora

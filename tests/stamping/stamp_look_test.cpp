@@ -235,6 +235,40 @@ TEST(StampLook, TheSizeFromTheLongerSideIsTheSameOnPortraitAndLandscapePhotos) {
     EXPECT_LT(inkHeight(2848, 4272, false), inkHeight(4272, 2848, false) * 0.8);
 }
 
+// A line whose ink runs to the ends of its box (the kashida, U+0640, fills its whole advance):
+// the outline around it reaches as far past the box as the style says, and the stamp's box, which
+// the overflow warning and the preview measure, holds all of it, to the pixel.
+TEST(StampLook, TheOutlinesFullReachIsInTheBoxOfALineWhoseInkTouchesIt) {
+    const std::u16string kashidas = u"\u0640\u0640\u0640 ۱۴۰۳ \u0640\u0640\u0640";
+    const DecodedPhoto grey = Flat(1200, 300, QColor(128, 128, 128));
+    const StampPlacement placement = Placed(grey, 60, 100, 96);
+    const StampFont font = FontOf(StampStyle::Outline);
+    DecodedPhoto outlined = Copy(grey);
+    DrawStamp(outlined, kashidas, placement, font);
+    DecodedPhoto plain = Copy(grey);
+    DrawStamp(plain, kashidas, placement, FontOf(StampStyle::Plain));
+    const Ink letters = InkOf(grey, plain, 1);
+    const Ink halo = InkOf(grey, outlined, 1);
+    // The letters' ink spans the line's box (a plain line's box is the line's alone) ...
+    const QRectF line = *StampBox(kashidas, placement, FontOf(StampStyle::Plain));
+    EXPECT_NEAR(letters.Left, line.left(), 2.5);
+    EXPECT_NEAR(letters.Right + 1, line.right(), 2.5);
+    // ... and the halo goes out a good way past it, to the outlined box's edges and no further.
+    const QRectF box = *StampBox(kashidas, placement, font);
+    EXPECT_GT(letters.Left - halo.Left, 5);
+    EXPECT_NEAR(halo.Left, box.left(), 2.0);
+    EXPECT_NEAR(halo.Right + 1, box.right(), 2.0);
+    EXPECT_GE(halo.Left, std::floor(box.left()) - 1);
+    EXPECT_LE(halo.Right + 1, std::ceil(box.right()) + 1);
+    EXPECT_GE(halo.Top, std::floor(box.top()) - 1);
+    EXPECT_LE(halo.Bottom + 1, std::ceil(box.bottom()) + 1);
+    // 55 pixels further left, the halo's ink passes the picture's left edge: the warning counts
+    // every pixel of it.
+    const auto past = StampOverflow(kashidas, Placed(grey, 5, 100, 96), font);
+    ASSERT_TRUE(past.has_value());
+    EXPECT_NEAR(*past, 55 - halo.Left, 2);
+}
+
 TEST(StampLook, AStampPastThePicturesEdgesOrOfNoSizeIsReported) {
     struct Case {
         const char* Ratio;
