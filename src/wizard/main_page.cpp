@@ -222,11 +222,12 @@ void TMainPage::Panel1Click() {
     if (ToMarkList->count() == 0) {
         return;
     }
+    if (!MakeOutputFolder()) {
+        return;
+    }
     StartRequested = 1;
     Preview->close();
     RememberChoices();
-    std::error_code ignored;  // a folder that exists, a missing parent: the run goes on
-    fs::create_directory(OutputFolder, ignored);
     close();
 }
 

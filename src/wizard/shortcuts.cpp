@@ -1,5 +1,6 @@
 // The wizard from the keyboard: a shortcut for everything the mouse reaches, named in each
-// control's tooltip and accessible description. The panels and links take no focus, as designed.
+// control's tooltip and accessible description. Tab goes through each page's fields, then to the
+// previous and next panels; the links are reached by their shortcuts.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -94,6 +95,18 @@ void TMainPage::BuildShortcuts() {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    PanelsLastInTabOrder();
+}
+
+// After the last field of whichever page shows: the previous panel, then the next one, as they
+// read from right to left.
+void TMainPage::PanelsLastInTabOrder() {
+    QWidget* last = previousInFocusChain();
+    while (last != this && (last->window() != this || last == Panel1 || last == Panel3)) {
+        last = last->previousInFocusChain();
+    }
+    setTabOrder(last, Panel3);
+    setTabOrder(Panel3, Panel1);
 }
 
 // Next, or Run on the last page: its keys change with its caption.
