@@ -59,13 +59,21 @@ bool IsPlainText(const QVariant& value, int maxLength) {
            !HasControlCharacters(value.toString());
 }
 
+// The size is read from the text itself: QFont takes a size of 0 or less as no size at all and
+// keeps its own, which is not the size that was kept.
 bool IsSoundFont(const QVariant& value) {
     QFont font;
     if (!IsText(value) || !font.fromString(value.toString()) || font.family().trimmed().isEmpty()) {
         return false;
     }
-    const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
-    return size > 0 && size <= LargestFontSize;
+    const QStringList fields = value.toString().split(QLatin1Char(','));
+    if (fields.size() < 3) {
+        return false;
+    }
+    bool isNumber = false;
+    const int pixels = fields[2].toInt(&isNumber);
+    const double size = isNumber && pixels > 0 ? pixels : fields[1].toDouble(&isNumber);
+    return isNumber && size > 0 && size <= LargestFontSize;
 }
 
 bool IsSoundColour(const QVariant& value) {
