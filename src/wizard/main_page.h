@@ -241,6 +241,7 @@ class TMainPage : public QDialog {
     void BuildDateOptions();
     void BuildAlignment();
     void BuildFilesPage();
+    void BuildPanels();
     void BuildPreview();
     void BuildShortcuts();
     void NameNextKeys();
@@ -258,7 +259,6 @@ class TMainPage : public QDialog {
     // else the note says why, and the field has the focus.
     bool MakeOutputFolder();
     void ShowOutputFolderNote(const QString& note);
-    void PanelsLastInTabOrder();
     void AddToList(const std::filesystem::path& path);
 };
 

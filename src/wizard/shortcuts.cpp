@@ -95,18 +95,6 @@ void TMainPage::BuildShortcuts() {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    PanelsLastInTabOrder();
-}
-
-// After the last field of whichever page shows: the previous panel, then the next one, as they
-// read from right to left.
-void TMainPage::PanelsLastInTabOrder() {
-    QWidget* last = previousInFocusChain();
-    while (last != this && (last->window() != this || last == Panel1 || last == Panel3)) {
-        last = last->previousInFocusChain();
-    }
-    setTabOrder(last, Panel3);
-    setTabOrder(Panel3, Panel1);
 }
 
 // Next, or Run on the last page: its keys change with its caption.

@@ -212,6 +212,8 @@ TEST(WizardForEveryone, TabReachesThePanelsAfterThePagesFieldsAndSpaceOrEnterPre
     page.show();
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // The wizard opens on the first field of its first page, not on a panel.
+    EXPECT_EQ(QApplication::focusWidget(), page.tbFontName);
     page.WMDropFiles({testing::SharedPhoto("drewnoakes/Kodak DC240.jpg")});
     for (QGroupBox* shown : {page.FontGroup, page.TextSetGroup, page.FileGroup}) {
         SCOPED_TRACE(shown->title().toStdString());
