@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -235,6 +236,15 @@ void TPrsFrm::changeEvent(QEvent* event) {
 void TPrsFrm::closeEvent(QCloseEvent* event) {
     event->accept();
     QCoreApplication::exit(0);
+}
+
+// Escape does what the cancel button does.
+void TPrsFrm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button1Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // With no window manager, or one that does not hand the activation back to the owner, the wizard

@@ -1,7 +1,9 @@
 #include "window_kit/pressable_labels.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <mutex>
 
@@ -64,8 +66,33 @@ PanelButton::PanelButton(const QString& text, QWidget* parent, const QRect& plac
     setGeometry(place);
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab only: a click does not leave a focus frame behind.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && !event->isAutoRepeat() &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+         event->key() == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// A dashed frame in the caption's colour, inside the raised edge, two pixels wide: it reads on the
+// panel's own colour, as the caption does, and shows on the hover colour too.
+void PanelButton::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    QPen pen(palette().color(foregroundRole()), 2, Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(5, 5, -5, -5));
 }
 
 void PanelButton::mouseReleaseEvent(QMouseEvent* event) {

@@ -23,8 +23,9 @@ class LinkLabel : public FittedLabel {
 };
 
 // A panel used as a button, its caption in its middle: a click acts, and the pointer entering
-// or leaving it is told. It takes no keyboard focus; screen readers meet it as a button named by
-// its caption, which they can press.
+// or leaving it is told. Tab reaches it, a frame inside its edge shows that it has the focus, and
+// Space or Enter presses it; screen readers meet it as a button named by its caption, which they
+// can press.
 class PanelButton : public QLabel {
     Q_OBJECT
 
@@ -38,6 +39,8 @@ class PanelButton : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,7 @@
 #include "window_kit/path_text.h"
 #include "batch/photo_walk.h"
 #include "wizard/main_page.h"
+#include "wizard/typed_output_folder.h"
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
 
@@ -97,7 +99,13 @@ void TMainPage::BuildFilesPage() {
     Label5 = new LinkLabel(QStringLiteral("انتخاب مسیر خروجی "), page, QPoint(544, 245), linkFont);
     SetTextColor(Label5, HotLight);
     connect(Label5, &LinkLabel::clicked, this, &TMainPage::Label5Click);
-    PathLabel = new FittedLabel(QString(), page, QPoint(17, 245), Qt::LeftToRight);
+    PathEdit = new QLineEdit(page);
+    PathEdit->setGeometry(17, 242, Label5->x() - 8 - 17, 20);
+    PathEdit->setLayoutDirection(Qt::LeftToRight);
+    PathEdit->setAccessibleName(Label5->text().trimmed());
+    connect(PathEdit, &QLineEdit::textEdited, this, &TMainPage::PathEditChange);
+    // The run's walk passes over the output folder: the preview's list follows it.
+    connect(PathEdit, &QLineEdit::editingFinished, this, &TMainPage::ListChanged);
     RunAfterFinish = new QCheckBox(QStringLiteral("اجرای پوشه خروجی پس از اتمام کار"), page);
     RunAfterFinish->adjustSize();
     RunAfterFinish->move(432, 266);
@@ -112,6 +120,10 @@ void TMainPage::BuildFilesPage() {
     // Under the placements, while overwrite is chosen: what it does to the originals.
     OverwriteNote = new FittedLabel(ReencodedOriginals(), page, QPoint(17, 287));
     SetTextColor(OverwriteNote, Red);
+    // In the same place, which the overwrite note leaves free while a new folder is chosen.
+    OutputFolderNote = new FittedLabel(QString(), page, QRect(17, 287, 500, 13));
+    SetTextColor(OutputFolderNote, Red);
+    OutputFolderNote->hide();
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(OverWrite),
                                     static_cast<QAbstractButton*>(Lossless)}) {
         connect(button, &QAbstractButton::toggled, this, &TMainPage::ShowOverwriteNote);
@@ -134,18 +146,55 @@ void TMainPage::BuildFilesPage() {
         QStringLiteral(
             "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
         page, QPoint(245, 344));
+
+    QWidget* order[] = {SubFolders, Button4,        Button3,  ToMarkList, InNewPath, OverWrite,
+                        NearOrig,   PathEdit,       RunAfterFinish,       Lossless,  KeepFileTimes};
+    for (size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
-// A long path is shortened in its middle so that it stops short of the link beside it; the
-// whole path stays its tooltip and its name for screen readers.
+// The field shows the whole path, scrolled to its end, where the folder's own name is.
 void TMainPage::ShowOutputFolder() {
-    constexpr int RoomBeforeTheLink = 520;
     const QString full = PathText(OutputFolder);
-    const QString shown =
-        PathLabel->fontMetrics().elidedText(full, Qt::ElideMiddle, RoomBeforeTheLink);
-    PathLabel->setText(shown);
-    PathLabel->setToolTip(full);
-    PathLabel->setAccessibleName(shown == full ? QString() : full);
+    PathEdit->setText(full);
+    PathEdit->setToolTip(full);
+    ShowOutputFolderNote({});
+}
+
+void TMainPage::PathEditChange() {
+    const TypedOutputFolder typed = ReadTypedOutputFolder(PathEdit->text());
+    if (typed.Folder) {
+        OutputFolder = *typed.Folder;
+        PathEdit->setToolTip(PathText(OutputFolder));
+    }
+    ShowOutputFolderNote(typed.Note);
+}
+
+// While overwrite is chosen the output folder is not used, and the overwrite note has the place.
+void TMainPage::ShowOutputFolderNote(const QString& note) {
+    OutputFolderNote->setText(note);
+    OutputFolderNote->setVisible(!note.isEmpty() && !OverWrite->isChecked());
+}
+
+// The folder is made whatever the placement, as the run step always did; only the new-folder
+// placement needs it, and text typed into the field that is not a folder stops only that one.
+bool TMainPage::MakeOutputFolder() {
+    const QString typedNote = OutputFolderNote->text();
+    std::error_code error;
+    if (typedNote.isEmpty()) {
+        fs::create_directories(OutputFolder, error);
+    }
+    if (!InNewPath->isChecked()) {
+        return true;
+    }
+    if (typedNote.isEmpty() && (!error || fs::is_directory(OutputFolder))) {
+        return true;
+    }
+    ShowOutputFolderNote(typedNote.isEmpty() ? FolderNotMadeNote() : typedNote);
+    OutputFolderNote->setToolTip(QString::fromStdString(error.message()));
+    PathEdit->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 // The entry shows the path as text and keeps its bytes as the file system has them.
@@ -176,6 +225,9 @@ void TMainPage::ShowOverwriteNote() {
                                                 "می‌ماند و مهر را می‌توان برداشت.")
                                : ReencodedOriginals());
     OverwriteNote->setVisible(OverWrite->isChecked());
+    if (OutputFolderNote != nullptr) {
+        ShowOutputFolderNote(OutputFolderNote->text());
+    }
 }
 
 void TMainPage::ShowLastRun(const QString& line) {

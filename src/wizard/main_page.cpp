@@ -59,6 +59,7 @@ TMainPage::TMainPage(QWidget* owner)
     BuildFontPage();
     BuildTextPage();
     BuildFilesPage();
+    BuildPanels();
     BuildPreview();
     BuildShortcuts();
     FormCreate();
@@ -85,9 +86,20 @@ void TMainPage::BuildFrame() {
     TextSetGroup = MakePage(QStringLiteral("انتخاب متن و محل موردنظر "), this);
     FileGroup = MakePage(QStringLiteral("انتخاب فایل ها"), this);
 
+    // Between the panels, on every page.
+    ResetChoices = new LinkLabel(QStringLiteral("بازگرداندن تنظیمات اولیه"), this, QPoint(0, 430),
+                                 font());
+    ResetChoices->move((width() - ResetChoices->width()) / 2, ResetChoices->y());
+    SetTextColor(ResetChoices, HotLight);
+    connect(ResetChoices, &LinkLabel::clicked, this, &TMainPage::ResetChoicesClick);
+}
+
+// Made after the pages, so that Tab reaches them after the last field of the page shown: the
+// previous panel, then the next one, as they read from right to left.
+void TMainPage::BuildPanels() {
     const QFont panelFont = PanelFont();
-    Panel1 = new PanelButton(QStringLiteral("بعدی"), this, {8, 417, 185, 41});
     Panel3 = new PanelButton(QStringLiteral("قبلی"), this, {490, 417, 185, 41});
+    Panel1 = new PanelButton(QStringLiteral("بعدی"), this, {8, 417, 185, 41});
     for (PanelButton* panel : {Panel1, Panel3}) {
         panel->setFont(panelFont);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -99,12 +111,6 @@ void TMainPage::BuildFrame() {
     connect(Panel3, &PanelButton::clicked, this, &TMainPage::Panel3Click);
     connect(Panel3, &PanelButton::entered, this, &TMainPage::Panel3MouseEnter);
     connect(Panel3, &PanelButton::left, this, &TMainPage::Panel3MouseLeave);
-    // Between the panels, on every page.
-    ResetChoices = new LinkLabel(QStringLiteral("بازگرداندن تنظیمات اولیه"), this, QPoint(0, 430),
-                                 font());
-    ResetChoices->move((width() - ResetChoices->width()) / 2, ResetChoices->y());
-    SetTextColor(ResetChoices, HotLight);
-    connect(ResetChoices, &LinkLabel::clicked, this, &TMainPage::ResetChoicesClick);
 }
 
 // The links to the preview on the text and files pages, and the preview window, which follows
@@ -222,11 +228,12 @@ void TMainPage::Panel1Click() {
     if (ToMarkList->count() == 0) {
         return;
     }
+    if (!MakeOutputFolder()) {
+        return;
+    }
     StartRequested = 1;
     Preview->close();
     RememberChoices();
-    std::error_code ignored;  // a folder that exists, a missing parent: the run goes on
-    fs::create_directory(OutputFolder, ignored);
     close();
 }
 

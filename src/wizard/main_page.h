@@ -70,6 +70,8 @@ class TMainPage : public QDialog {
     void Button3Click();
     void ClearListClick();
     void Label5Click();
+    // The output folder typed into PathEdit becomes OutputFolder, or a note says why not.
+    void PathEditChange();
     // Files and folders dropped on the wizard, or named on the command line.
     void WMDropFiles(const std::vector<std::filesystem::path>& names);
 
@@ -176,7 +178,10 @@ class TMainPage : public QDialog {
     QRadioButton* OverWrite;
     QRadioButton* NearOrig;
     LinkLabel* Label5;
-    FittedLabel* PathLabel;
+    // Beyond the original wizard, where it showed the folder in a label: the output folder, which
+    // can be typed or pasted, and a note beside it while the text is not a folder a run can use.
+    QLineEdit* PathEdit;
+    FittedLabel* OutputFolderNote = nullptr;
     QCheckBox* RunAfterFinish;
     FittedLabel* Label26;
     FittedLabel* Label28;
@@ -236,6 +241,7 @@ class TMainPage : public QDialog {
     void BuildDateOptions();
     void BuildAlignment();
     void BuildFilesPage();
+    void BuildPanels();
     void BuildPreview();
     void BuildShortcuts();
     void NameNextKeys();
@@ -249,6 +255,10 @@ class TMainPage : public QDialog {
     void ShowBuilder(bool shown);    // the item builder of the advanced mode
     void ShowTypedDate(bool shown);  // the typed date's fields and their captions
     void ShowOutputFolder();
+    // Before a run: the typed folder is one a run can use, and it is made (with its parents);
+    // else the note says why, and the field has the focus.
+    bool MakeOutputFolder();
+    void ShowOutputFolderNote(const QString& note);
     void AddToList(const std::filesystem::path& path);
 };
 

@@ -11,6 +11,7 @@
 
 #include "window_kit/path_text.h"
 #include "wizard/main_page.h"
+#include "wizard/sound_choices.h"
 
 namespace stampora {
 
@@ -40,6 +41,20 @@ std::vector<std::pair<QString, QLineEdit*>> Fields(const TMainPage& page) {
             {"customText", page.TheTxt}};
 }
 
+// The fields of digits, with the numbers a run can use: a ratio of 0 draws no stamp.
+struct DigitsField {
+    QString Name;
+    const QLineEdit* Field;
+    int Minimum;
+    int Maximum;
+};
+
+std::vector<DigitsField> DigitsFields(const TMainPage& page) {
+    return {{"autoSizeAmount", page.AutoSizeAmount, 1, 9},
+            {"fromTopMarg", page.FromTopMarg, 0, 99},
+            {"fromLeftMarg", page.FromLeftMarg, 0, 99}};
+}
+
 std::vector<std::pair<QString, QSpinBox*>> Spins(const TMainPage& page) {
     return {{"typedDay", page.CnDay},       {"typedMonth", page.CnMonth},
             {"typedYear", page.CnYear},     {"typedHour", page.CnHour},
@@ -67,6 +82,9 @@ QVariantList TemplateItems(const StampTemplate& stampTemplate) {
     QVariantList items;
     for (int32_t i = 0; i < stampTemplate.ItemCount; ++i) {
         const auto at = static_cast<size_t>(i);
+        if (stampTemplate.ItemKinds[at] == ikText && stampTemplate.ItemTexts[at].empty()) {
+            continue;  // draws nothing, and is not kept
+        }
         // One entry each, not the pair's two values: append() would spread a list.
         items.push_back(QVariant(QVariantList{static_cast<int>(stampTemplate.ItemKinds[at]),
                                               QString::fromStdU16String(stampTemplate.ItemTexts[at])}));
@@ -85,6 +103,46 @@ StampTemplate TemplateFrom(const QVariantList& items) {
         }
     }
     return stampTemplate;
+}
+
+// Every value that the control could not hold or a run could not use becomes its start value,
+// whether it was read from the settings file or typed: the wizard neither shows nor keeps it.
+QVariantMap SoundChoices(const TMainPage& page, QVariantMap choices) {
+    const auto check = [&](const QString& name, auto isSound) {
+        if (choices.contains(name) && !isSound(choices.value(name))) {
+            if (page.StartValues.contains(name)) {
+                choices[name] = page.StartValues.value(name);
+            } else {
+                choices.remove(name);
+            }
+        }
+    };
+    for (const auto& [name, box] : Boxes(page)) {
+        check(name, IsTrueOrFalse);
+    }
+    for (const auto& [name, field, minimum, maximum] : DigitsFields(page)) {
+        check(name, [&, field = field, minimum = minimum, maximum = maximum](const QVariant& v) {
+            return IsDigitsIn(v, field->maxLength(), minimum, maximum);
+        });
+    }
+    check("customText", [&](const QVariant& v) { return IsPlainText(v, page.TheTxt->maxLength()); });
+    for (const auto& [name, spin] : Spins(page)) {
+        check(name, [spin = spin](const QVariant& v) {
+            return IsWholeNumberIn(v, spin->minimum(), spin->maximum());
+        });
+    }
+    for (const auto& [name, list] : Lists(page)) {
+        check(name, [list = list](const QVariant& v) { return IsWholeNumberIn(v, 0, list->count() - 1); });
+    }
+    for (const auto& [name, buttons] : Radios(page)) {
+        const int last = static_cast<int>(buttons.size()) - 1;
+        check(name, [last](const QVariant& v) { return IsWholeNumberIn(v, 0, last); });
+    }
+    check("font", IsSoundFont);
+    check("colour", IsSoundColour);
+    check("template", IsSoundTemplate);
+    check("outputFolder", [](const QVariant& v) { return CanBeOutputFolder(v.toString()); });
+    return choices;
 }
 
 }  // namespace
@@ -114,10 +172,11 @@ QVariantMap CaptureChoices(const TMainPage& page) {
     choices["colour"] = page.DialogColor.name();
     choices["template"] = TemplateItems(page.Template);
     choices["outputFolder"] = PathText(page.OutputFolder);
-    return choices;
+    return SoundChoices(page, choices);
 }
 
-void ApplyChoices(TMainPage& page, const QVariantMap& choices) {
+void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
+    const QVariantMap choices = SoundChoices(page, asked);
     for (const auto& [name, box] : Boxes(page)) {
         box->setChecked(choices.value(name, box->isChecked()).toBool());
     }
@@ -146,7 +205,7 @@ void ApplyChoices(TMainPage& page, const QVariantMap& choices) {
     if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
         page.DialogColor = colour;
     }
-    if (!choices.value("outputFolder").toString().isEmpty()) {
+    if (choices.contains("outputFolder")) {
         page.OutputFolder = PathFromText(choices.value("outputFolder").toString());
     }
     // What the choices show: the text (the ready-made one, or the items built), the typed

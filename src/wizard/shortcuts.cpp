@@ -1,5 +1,6 @@
 // The wizard from the keyboard: a shortcut for everything the mouse reaches, named in each
-// control's tooltip and accessible description. The panels and links take no focus, as designed.
+// control's tooltip and accessible description. Tab goes through each page's fields, then to the
+// previous and next panels; the links are reached by their shortcuts.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

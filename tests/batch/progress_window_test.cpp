@@ -6,11 +6,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <functional>
 
 #include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
@@ -269,20 +272,28 @@ TEST_F(ProgressWindowRun, TheWizardHearsOfEachRunAndFailuresAboutTheRunAreOneRow
     EXPECT_EQ(wizard_.LastRuns[1].Total, 12);
 }
 
+// The cancel button, and Escape where the window's focus is (on that button), each end a run of
+// many photos as cancelled.
 TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
-    wizard_.Items = {FolderOf("photos", 40)};
-    wizard_.show();
-    wizard_.AskForRun();
-    ASSERT_TRUE(WaitUntil([this] { return window_.HowMuch->text().toInt() >= 2; }));
-    window_.Button1->click();
-    ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
-    ASSERT_EQ(wizard_.LastRuns.size(), 1u);
-    const RunSummary& run = wizard_.LastRuns[0];
-    EXPECT_TRUE(run.Cancelled);
-    EXPECT_GE(run.Stamped, 2);
-    EXPECT_LT(run.Stamped, 40);
-    EXPECT_EQ(static_cast<int64_t>(testing::ListFiles(wizard_.Settings.OutputFolder).size()),
-              run.Stamped);
+    const std::pair<std::string, std::function<void()>> ways[] = {
+        {"button", [this] { window_.Button1->click(); }},
+        {"escape", [this] { QTest::keyClick(window_.Button1, Qt::Key_Escape); }}};
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        wizard_.Items = {FolderOf(way, 40)};
+        wizard_.show();
+        wizard_.AskForRun();
+        ASSERT_TRUE(WaitUntil([this] { return window_.HowMuch->text().toInt() >= 2; }));
+        cancel();
+        ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
+        const RunSummary& run = wizard_.LastRuns.back();
+        EXPECT_TRUE(run.Cancelled);
+        EXPECT_GE(run.Stamped, 2);
+        EXPECT_LT(run.Stamped, 40);
+        EXPECT_EQ(static_cast<int64_t>(
+                      testing::ListFiles(wizard_.Settings.OutputFolder / way).size()),
+                  run.Stamped);
+    }
 }
 
 }  // namespace

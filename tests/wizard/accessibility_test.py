@@ -187,6 +187,8 @@ def main():
                      if n.getState().contains(pyatspi.STATE_FOCUSABLE)
                      and n.getRoleName() in ACTING_ROLES]
         print(f"{len(focusable)} controls take the focus: " + ", ".join(focusable))
+        for panel in ("push button 'بعدی'", "push button 'قبلی'"):
+            panel in focusable or fail(f"the {panel} takes no focus")
         unnamed = [f"{n.getRoleName()} in {n.parent.name!r}" for n in nodes(wizard)
                    if n.getRoleName() in ACTING_ROLES and not n.name]
         unnamed = [u for u in unnamed if not u.startswith("list in")]  # a drop-down's popup
@@ -207,7 +209,9 @@ def main():
                            ("spin button", "ساعت تصحیح"), ("spin button", "دقیقه تصحیح"),
                            ("combo box", "ساده"), ("check box", "بر پایه ضلع بلندتر"),
                            ("radio button", "چپ‌چین"), ("radio button", "راست‌چین"),
-                           ("radio button", "وسط‌چین")]:
+                           ("radio button", "وسط‌چین"),
+                           # The output folder's field, named by the link beside it.
+                           ("text", "انتخاب مسیر خروجی")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
 
         on_screen = check_preview(app, wizard, cli, folder)

@@ -191,7 +191,6 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
          {227, 219, 0, 0}},
         {page.NearOrig, QStringLiteral("خروجی در کنار فایل اصلی با نام جدید"), {15, 219, 0, 0}},
         {page.Label5, QStringLiteral("انتخاب مسیر خروجی "), {544, 245, 0, 0}},
-        {page.PathLabel, {}, {17, 245, 0, 0}},
         {page.RunAfterFinish, QStringLiteral("اجرای پوشه خروجی پس از اتمام کار"), {432, 266, 0, 0}},
         {page.Label26,
          QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل برنامه بکشید و رها "
@@ -263,7 +262,7 @@ TEST(TMainPage, StartsWithTheDesignsValues) {
     EXPECT_EQ(page.ToMarkList->count(), 0);
     EXPECT_EQ(page.StartRequested, 0);
     EXPECT_EQ(page.OutputFolder.filename(), "Stampora");
-    EXPECT_EQ(page.PathLabel->text().toStdString(), page.OutputFolder.string());
+    EXPECT_EQ(page.PathEdit->text().toStdString(), page.OutputFolder.string());
 
     // What a run reads at start is the core's own default.
     StampSettings expected;
@@ -331,7 +330,7 @@ TEST(TMainPage, ThePanelsTurnRedUnderThePointer) {
     EXPECT_EQ(page.Panel1->palette().color(QPalette::Window), QColor(255, 0, 0));
     page.Panel1MouseLeave();
     EXPECT_EQ(page.Panel1->palette().color(QPalette::Window), skyBlue);
-    EXPECT_EQ(page.Panel1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(page.Panel1->focusPolicy(), Qt::TabFocus);  // a click leaves no focus frame
 }
 
 class WizardRunStep : public ::testing::Test {
@@ -366,12 +365,29 @@ TEST_F(WizardRunStep, WithItemsItAsksForARunCreatesTheOutputFolderAndCloses) {
     EXPECT_EQ(ends.count(), 0);
 }
 
-TEST_F(WizardRunStep, AnOutputFolderWhoseParentIsMissingIsNotMadeAndTheRunGoesOn) {
+TEST_F(WizardRunStep, AnOutputFolderWhoseParentsAreMissingIsMadeWithThem) {
     page_.OutputFolder = temp_ / "missing" / "Stampora";
     page_.WMDropFiles({temp_.Path()});
     ClickPanel(page_.Panel1);
     EXPECT_EQ(page_.StartRequested, 1);
-    EXPECT_FALSE(fs::exists(temp_ / "missing"));
+    EXPECT_TRUE(fs::is_directory(temp_ / "missing" / "Stampora"));
+}
+
+// A file where the folder should be: the run step says so beside the field, once, and waits.
+TEST_F(WizardRunStep, AnOutputFolderThatCannotBeMadeStopsTheRunStepWithANote) {
+    testing::WriteBytes(temp_ / "taken", {1, 2, 3});
+    page_.OutputFolder = temp_ / "taken" / "Stampora";
+    page_.WMDropFiles({temp_.Path()});
+    ClickPanel(page_.Panel1);
+    EXPECT_EQ(page_.StartRequested, 0);
+    EXPECT_TRUE(page_.isVisible());
+    EXPECT_TRUE(page_.OutputFolderNote->isVisible());
+    EXPECT_TRUE(page_.OutputFolderNote->text().contains(QStringLiteral("ساخته نمی‌شود")));
+    // Overwriting does not need it.
+    page_.OverWrite->setChecked(true);
+    EXPECT_FALSE(page_.OutputFolderNote->isVisible());
+    ClickPanel(page_.Panel1);
+    EXPECT_EQ(page_.StartRequested, 1);
 }
 
 TEST_F(WizardRunStep, ClosingTheWizardWithNoRunAskedForEndsTheProgram) {
@@ -863,7 +879,7 @@ TEST_F(WizardFiles, TheFolderBrowserAddsAFolderAndChoosesTheOutputFolder) {
     choose(true);
     page_.Label5Click();
     EXPECT_EQ(page_.OutputFolder, temp_ / "2014");
-    EXPECT_EQ(page_.PathLabel->text(), Shown(temp_ / "2014"));
+    EXPECT_EQ(page_.PathEdit->text(), Shown(temp_ / "2014"));
 }
 
 TEST(IsJpegFile, TakesAnExistingFileEndingInAJpegExtensionInAnyCase) {
@@ -901,8 +917,8 @@ TEST(TMainPage, PanelsAndLinksArePressableAndNamedByTheirCaptions) {
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->role(), QAccessible::Link);
     EXPECT_EQ(about->text(QAccessible::Name), page.Label9->text());
-    // A label that shows a value is named by its text, whatever it becomes.
-    EXPECT_TRUE(page.PathLabel->accessibleName().isEmpty());
+    // The output folder's field is named by the link that stands beside it.
+    EXPECT_EQ(page.PathEdit->accessibleName(), page.Label5->text().trimmed());
 }
 
 // Every text a window shows, with the widget it is on: captions, titles, the entries and headings

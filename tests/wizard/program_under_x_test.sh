@@ -6,7 +6,10 @@
 #   2. with a window manager: closing the wizard at start ends the program with 0;
 #   3. with a window manager: after a run, closing the progress window ends it with 0;
 #   4. with a window manager, the keyboard alone: Alt+N, Page Down, Ctrl+Enter stamp the photos,
-#      the wizard comes back, Alt+P and Page Up go back, and Alt+F4 ends the program with 0.
+#      the wizard comes back, Alt+P and Page Up go back, and Alt+F4 ends the program with 0;
+#   5. with a window manager, Tab and Space alone: the panels are reached and pressed, a new
+#      nested output folder typed on page 3 is made and used, Escape in the progress window
+#      cancels a run of 1000 photos, and the typed folder is remembered.
 # Usage: program_under_x_test.sh STAMPORA PHOTOS   (runs itself on Xvfb, in a D-Bus session of
 # its own, when needed: without a session bus, libdbus tries to start one with dbus-launch, and
 # where that is not installed it leaks on the way out)
@@ -142,3 +145,38 @@ wizard_shown || fail "Escape closed the wizard"
 keys alt+F4
 expect_exit_zero $pid "Alt+F4 on the wizard after a run from the keyboard"
 echo "ok: window manager: the keyboard alone ran the photos, came back and ended the program"
+
+# 5. Tab, Space, Enter and Escape: from the first field, Shift+Tab wraps to "بعدی" (the last in
+# the order), Space presses it twice; on page 3, from "اجرا", back to the output folder's field
+# (past "قبلی", the three boxes), a new nested folder typed, Tab forward to "اجرا", Enter.
+mkdir -p "$work/Many"
+for i in $(seq 1000); do
+    ln "$work/Trip 2014/a.jpg" "$work/Many/$i.jpg"
+done
+typed="$work/typed/new/out"
+"$program" "$work/Many" 2>"$work/stderr" &
+pid=$!
+wait_for 20 wizard_shown || fail "the wizard did not show"
+keys shift+Tab space
+sleep 0.3
+keys space
+sleep 0.3
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a
+xdotool type --delay 5 "$typed"
+keys Tab Tab Tab Tab Tab Return
+many_count() { ls "$typed/Many" 2>/dev/null | wc -l; }
+wait_for 30 bash -c "[ \$(ls '$typed/Many' 2>/dev/null | wc -l) -ge 3 ]" ||
+    fail "the keys did not start a run into the typed folder ($(many_count) stamped)"
+progress="$(visible_window 'در حال پردازش')"
+[ -n "$progress" ] || fail "no progress window during the run"
+xdotool windowactivate --sync "$progress" key Escape
+wait_for 60 wizard_shown || fail "Escape did not end the run"
+stamped=$(many_count)
+sleep 1
+[ "$stamped" -lt 1000 ] && [ "$stamped" -eq "$(many_count)" ] ||
+    fail "Escape did not cancel the run ($stamped of 1000, then $(many_count))"
+grep -qx "outputFolder=$typed" "$HOME/.config/Stampora/Stampora.conf" ||
+    fail "the typed folder is not remembered: $(grep outputFolder "$HOME/.config/Stampora/Stampora.conf")"
+keys alt+F4
+expect_exit_zero $pid "Alt+F4 on the wizard after a cancelled run"
+echo "ok: window manager: Tab and Space reached and pressed the panels, the typed folder was made and used, Escape cancelled after $stamped of 1000 photos"

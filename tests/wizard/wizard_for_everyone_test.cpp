@@ -182,6 +182,87 @@ TEST(WizardForEveryone, KeysReachEveryPageAndEscapeLosesNothing) {
     EXPECT_EQ(page.StartRequested, 1);
 }
 
+// Presses a key where the focus is, as the keyboard does.
+void PressAtFocus(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+// Tab from the next panel, round the window once: the fields it passes, then the panels.
+std::vector<QWidget*> TabRound(TMainPage& page) {
+    page.Panel1->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> passed;
+    for (int i = 0; i < 80; ++i) {
+        PressAtFocus(Qt::Key_Tab);
+        passed.push_back(QApplication::focusWidget());
+        if (passed.back() == page.Panel1) {
+            break;
+        }
+    }
+    return passed;
+}
+
+// Tab goes through the fields of the page shown, then to "قبلی" and "بعدی" (or "اجرا"), which
+// draw a frame while they have the focus; Space and Enter press them; the run step makes a typed
+// output folder with its parents.
+TEST(WizardForEveryone, TabReachesThePanelsAfterThePagesFieldsAndSpaceOrEnterPressesThem) {
+    TempFolder temp;
+    TMainPage page(nullptr);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // The wizard opens on the first field of its first page, not on a panel.
+    EXPECT_EQ(QApplication::focusWidget(), page.tbFontName);
+    page.WMDropFiles({testing::SharedPhoto("drewnoakes/Kodak DC240.jpg")});
+    for (QGroupBox* shown : {page.FontGroup, page.TextSetGroup, page.FileGroup}) {
+        SCOPED_TRACE(shown->title().toStdString());
+        const std::vector<QWidget*> passed = TabRound(page);
+        ASSERT_GE(passed.size(), 6u);
+        const bool first = shown == page.FontGroup;
+        const auto panels = passed.end() - (first ? 1 : 2);
+        for (auto field = passed.begin(); field != panels; ++field) {
+            EXPECT_TRUE(shown->isAncestorOf(*field)) << (*field)->metaObject()->className();
+        }
+        EXPECT_EQ(passed.back(), page.Panel1);
+        if (!first) {
+            EXPECT_EQ(*panels, page.Panel3);
+        }
+        // The focus frame: the panel drawn with the focus differs from the panel without it.
+        const QImage focused = page.Panel1->grab().toImage();
+        passed.front()->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(page.Panel1->grab().toImage(), focused);
+        page.Panel1->setFocus(Qt::TabFocusReason);
+        if (shown == page.TextSetGroup) {
+            page.Panel3->setFocus(Qt::TabFocusReason);
+            PressAtFocus(Qt::Key_Return);
+            EXPECT_FALSE(page.FontGroup->isHidden());
+            page.Panel1->setFocus(Qt::TabFocusReason);
+            PressAtFocus(Qt::Key_Space);
+            page.Panel1->setFocus(Qt::TabFocusReason);
+            PressAtFocus(Qt::Key_Enter);
+        } else if (shown == page.FontGroup) {
+            PressAtFocus(Qt::Key_Space);
+            EXPECT_FALSE(page.TextSetGroup->isHidden());
+        }
+    }
+    EXPECT_EQ(TabRound(page),
+              (std::vector<QWidget*>{page.SubFolders, page.Button4, page.Button3, page.ToMarkList,
+                                     page.InNewPath,
+                                     page.PathEdit, page.RunAfterFinish, page.Lossless,
+                                     page.KeepFileTimes, page.Panel3, page.Panel1}));
+    page.PathEdit->setFocus(Qt::TabFocusReason);
+    page.PathEdit->selectAll();
+    QTest::keyClicks(page.PathEdit, QString::fromStdString((temp / "a" / "b" / "out").string()));
+    EXPECT_FALSE(page.OutputFolderNote->isVisible());
+    EXPECT_EQ(page.Panel1->text(), QStringLiteral("اجرا"));
+    page.Panel1->setFocus(Qt::TabFocusReason);
+    PressAtFocus(Qt::Key_Return);
+    EXPECT_EQ(page.StartRequested, 1);
+    EXPECT_TRUE(fs::is_directory(temp / "a" / "b" / "out"));
+    EXPECT_EQ(page.ReadStampSettings().OutputFolder, temp / "a" / "b" / "out");
+}
+
 TEST(WizardForEveryone, TheFontDialogOpensOnTheStampsFontInPersianAndOkChangesNothing) {
     TMainPage page(nullptr);
     page.show();
