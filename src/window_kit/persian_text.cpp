@@ -1,6 +1,13 @@
 #include "window_kit/persian_text.h"
 
+#include <QLocale>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#include "window_kit/path_text.h"
 
 namespace stampora {
 
@@ -8,11 +15,20 @@ namespace {
 
 // A path or the system's English words, kept whole and left to right inside a Persian sentence.
 QString LeftToRight(const std::string& text) {
-    return QChar(0x200E) + QString::fromStdString(text) + QChar(0x200E);
+    return LeftToRightRun(QString::fromStdString(text));
+}
+
+// The system's reason, as the error carries it in words, is one of these.
+bool SaysSystem(const Error& error, int code) {
+    return error.Detail == std::strerror(code);
+}
+
+bool SaysReadOnly(const Error& error) {
+    return SaysSystem(error, EACCES) || SaysSystem(error, EROFS) || SaysSystem(error, EPERM);
 }
 
 QString Number(uint64_t value) {
-    return QString::number(value);
+    return PersianNumber(static_cast<int64_t>(value));
 }
 
 QString Sentence(const QString& text) {
@@ -21,33 +37,58 @@ QString Sentence(const QString& text) {
 
 QString PersianWords(UnservedReason reason) {
     switch (reason) {
-        case UnservedReason::ArithmeticCoding: return QStringLiteral("با کدگذاری حسابی فشرده شده است");
-        case UnservedReason::NotEightBit: return QStringLiteral("نمونه‌هایش 8 بیتی نیستند");
-        case UnservedReason::Cmyk: return QStringLiteral("عکسی با رنگ‌های CMYK است");
+        case UnservedReason::ArithmeticCoding:
+            return QStringLiteral("با کدگذاری حسابی فشرده شده است");
+        case UnservedReason::NotEightBit:
+            return QStringLiteral("نمونه‌هایش 8 بیتی نیستند");
+        case UnservedReason::Cmyk:
+            return QStringLiteral("عکسی با رنگ‌های CMYK است");
         case UnservedReason::ZeroInQuantizationTable:
-            return QStringLiteral("آسیب دیده است: یکی از جدول‌های کوانتش صفر دارد");
+            return QStringLiteral(
+                "آسیب دیده است: یکی از جدول‌های کوانتش صفر "
+                "دارد");
         case UnservedReason::OtherComponents:
             return QStringLiteral("رنگ‌هایش خاکستری، YCbCr یا RGB نیستند");
         case UnservedReason::CoefficientsOutOfRange:
-            return QStringLiteral("آسیب دیده است: برخی ضریب‌هایش بیرون از اندازه‌اند");
+            return QStringLiteral(
+                "آسیب دیده است: برخی ضریب‌هایش بیرون از "
+                "اندازه‌اند");
     }
     return {};
 }
 
 QString PersianWords(const Error& error, PathInReason place = PathInReason::File) {
     const QString path = LeftToRight(error.Path);
+    // A write is refused by the folder itself (its new file) or at the file's name (the rename).
+    std::error_code ignored;
     const QString folder =
-        LeftToRight(std::filesystem::path(error.Path).parent_path().string());
+        LeftToRight(std::filesystem::is_directory(error.Path, ignored)
+                        ? error.Path
+                        : std::filesystem::path(error.Path).parent_path().string());
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
         case ErrorKind::SourceChanged:
-            return QStringLiteral("این عکس در میانهٔ کار تغییر کرد و دست‌نخورده ماند");
+            return QStringLiteral(
+                "این عکس در میانهٔ کار تغییر کرد و دست‌نخورده "
+                "ماند");
         case ErrorKind::BrokenLink:
-            return QStringLiteral("این میان‌بر به چیزی اشاره می‌کند که وجود ندارد: ") + path;
+            return QStringLiteral(
+                       "این میان‌بر به چیزی اشاره می‌کند که وجود "
+                       "ندارد: ") +
+                   path;
         case ErrorKind::CannotListFolder:
             return QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد";
         case ErrorKind::CannotRead:
+            // Listed when the run began, gone when its turn came: moved, deleted, a card taken out.
+            if (SaysSystem(error, ENOENT)) {
+                return QStringLiteral(
+                    "عکس دیگر آنجا نیست: در میانهٔ کار جابه‌جا یا پاک "
+                    "شد");
+            }
+            if (SaysSystem(error, EACCES)) {
+                return QStringLiteral("پرونده خوانده نشد: اجازهٔ خواندن آن نیست");
+            }
             return QStringLiteral("پرونده خوانده نشد");
         case ErrorKind::IsFolder: return QStringLiteral("این یک پوشه است، نه عکس");
         case ErrorKind::NotRegularFile: return QStringLiteral("این یک پرونده معمولی نیست");
@@ -55,15 +96,13 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             return QStringLiteral("پرونده ") + Number(error.Bytes) +
                    QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
         case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
-        case ErrorKind::NotJpeg:
-            return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
+        case ErrorKind::NotJpeg: return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
         case ErrorKind::TooManyPixels:
             return QStringLiteral("عکس می‌گوید ") + Number(error.Width) +
                    QStringLiteral(" در ") + Number(error.Height) +
                    QStringLiteral(" نقطه است، بیش از آنچه مهر می‌خورد");
         case ErrorKind::OutOfMemory: return QStringLiteral("حافظه برای این عکس بس نیست");
-        case ErrorKind::CannotEncode:
-            return QStringLiteral("عکس مهرخورده ساخته نشد");
+        case ErrorKind::CannotEncode: return QStringLiteral("عکس مهرخورده ساخته نشد");
         case ErrorKind::BadVerticalMargin:
             return QStringLiteral("فاصله عمودی «") + text + QStringLiteral("» عدد درستی نیست");
         case ErrorKind::BadHorizontalMargin:
@@ -75,11 +114,22 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
                    QStringLiteral(
                        " را می‌گرفت؛ پوشه خروجی دیگری برگزینید");
         case ErrorKind::CannotCreateFolder:
+            if (SaysReadOnly(error)) {
+                return QStringLiteral("پوشه ") + path +
+                       QStringLiteral(
+                           " ساخته نشد: پوشهٔ بالای آن فقط‌خواندنی "
+                           "است");
+            }
             return QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد");
         case ErrorKind::ReadOnlyTarget:
             return QStringLiteral("پرونده ") + path +
                    QStringLiteral(" فقط‌خواندنی است و دست نخورد");
         case ErrorKind::CannotWrite:
+            if (SaysReadOnly(error)) {
+                return QStringLiteral("پوشه فقط‌خواندنی است؛ در ") +
+                       (place == PathInReason::Folder ? folder : path) +
+                       QStringLiteral(" چیزی نوشته نشد");
+            }
             if (place == PathInReason::Folder) {
                 return QStringLiteral("در پوشه ") + folder + QStringLiteral(" چیزی نوشته نشد");
             }
@@ -91,7 +141,9 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             }
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::Unserved:
-            return QStringLiteral("این عکس را نمی‌توان بدون افت کیفیت مهر زد، چون ") +
+            return QStringLiteral(
+                       "این عکس را نمی‌توان بدون افت کیفیت مهر زد، "
+                       "چون ") +
                    PersianWords(error.Why);
         case ErrorKind::AlreadyStamped:
             return QStringLiteral("این عکس پیش‌تر مهر خورده است");
@@ -122,7 +174,8 @@ QString PersianWords(const Warning& warning) {
             return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
         case WarningKind::TimesNotSet:
             return QStringLiteral(
-                "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");
+                "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه "
+                "دارد");
     }
     return QStringLiteral("هشدار");
 }
@@ -137,14 +190,17 @@ QString PersianText(const Warning& warning) {
     return Sentence(PersianWords(warning));
 }
 
+QString PersianNumber(int64_t value) {
+    return QLocale(QLocale::Persian, QLocale::Iran).toString(static_cast<qlonglong>(value));
+}
+
 QString PersianDateSource(DateSource source) {
     switch (source) {
         case DateSource::DateTimeOriginal:
             return QStringLiteral("EXIF، زمان عکاسی (DateTimeOriginal)");
         case DateSource::DateTime: return QStringLiteral("EXIF، زمان ذخیره (DateTime)");
         case DateSource::FileName: return QStringLiteral("نام فایل");
-        case DateSource::LastWriteTime:
-            return QStringLiteral("جایگزین: تاریخ آخرین دستکاری فایل");
+        case DateSource::LastWriteTime: return QStringLiteral("جایگزین: تاریخ آخرین دستکاری فایل");
         case DateSource::CreationTime: return QStringLiteral("جایگزین: تاریخ ایجاد فایل");
         case DateSource::LastAccessTime:
             return QStringLiteral("جایگزین: تاریخ آخرین دسترسی به فایل");
