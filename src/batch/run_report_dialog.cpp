@@ -171,13 +171,10 @@ void RunReport::AddWarned(const QString& path, const std::vector<Warning>& warni
 RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     : QDialog(parent),
       FailedHeading(new QLabel(
-          QStringLiteral(
-              "این عکس‌ها مهر نخوردند و خودشان دست نخوردند:"),
-          this)),
+          QStringLiteral("این عکس‌ها مهر نخوردند و خودشان دست نخوردند:"), this)),
       FailedList(NoteList(report.Failed, this)),
       WarnedHeading(new QLabel(
-          QStringLiteral("این عکس‌ها مهر خوردند، اما با هشدار:"),
-          this)),
+          QStringLiteral("این عکس‌ها مهر خوردند، اما با هشدار:"), this)),
       WarnedList(NoteList(report.Warned, this)),
       Details(new QPlainTextEdit(this)),
       PassedOverLine(new QLabel(this)) {

@@ -37,22 +37,15 @@ QString Sentence(const QString& text) {
 
 QString PersianWords(UnservedReason reason) {
     switch (reason) {
-        case UnservedReason::ArithmeticCoding:
-            return QStringLiteral("با کدگذاری حسابی فشرده شده است");
-        case UnservedReason::NotEightBit:
-            return QStringLiteral("نمونه‌هایش 8 بیتی نیستند");
-        case UnservedReason::Cmyk:
-            return QStringLiteral("عکسی با رنگ‌های CMYK است");
+        case UnservedReason::ArithmeticCoding: return QStringLiteral("با کدگذاری حسابی فشرده شده است");
+        case UnservedReason::NotEightBit: return QStringLiteral("نمونه‌هایش 8 بیتی نیستند");
+        case UnservedReason::Cmyk: return QStringLiteral("عکسی با رنگ‌های CMYK است");
         case UnservedReason::ZeroInQuantizationTable:
-            return QStringLiteral(
-                "آسیب دیده است: یکی از جدول‌های کوانتش صفر "
-                "دارد");
+            return QStringLiteral("آسیب دیده است: یکی از جدول‌های کوانتش صفر دارد");
         case UnservedReason::OtherComponents:
             return QStringLiteral("رنگ‌هایش خاکستری، YCbCr یا RGB نیستند");
         case UnservedReason::CoefficientsOutOfRange:
-            return QStringLiteral(
-                "آسیب دیده است: برخی ضریب‌هایش بیرون از "
-                "اندازه‌اند");
+            return QStringLiteral("آسیب دیده است: برخی ضریب‌هایش بیرون از اندازه‌اند");
     }
     return {};
 }
@@ -69,22 +62,15 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
         case ErrorKind::SourceChanged:
-            return QStringLiteral(
-                "این عکس در میانهٔ کار تغییر کرد و دست‌نخورده "
-                "ماند");
+            return QStringLiteral("این عکس در میانهٔ کار تغییر کرد و دست‌نخورده ماند");
         case ErrorKind::BrokenLink:
-            return QStringLiteral(
-                       "این میان‌بر به چیزی اشاره می‌کند که وجود "
-                       "ندارد: ") +
-                   path;
+            return QStringLiteral("این میان‌بر به چیزی اشاره می‌کند که وجود ندارد: ") + path;
         case ErrorKind::CannotListFolder:
             return QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد";
         case ErrorKind::CannotRead:
             // Listed when the run began, gone when its turn came: moved, deleted, a card taken out.
             if (SaysSystem(error, ENOENT)) {
-                return QStringLiteral(
-                    "عکس دیگر آنجا نیست: در میانهٔ کار جابه‌جا یا پاک "
-                    "شد");
+                return QStringLiteral("عکس دیگر آنجا نیست: در میانهٔ کار جابه‌جا یا پاک شد");
             }
             if (SaysSystem(error, EACCES)) {
                 return QStringLiteral("پرونده خوانده نشد: اجازهٔ خواندن آن نیست");
@@ -96,13 +82,15 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             return QStringLiteral("پرونده ") + Number(error.Bytes) +
                    QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
         case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
-        case ErrorKind::NotJpeg: return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
+        case ErrorKind::NotJpeg:
+            return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
         case ErrorKind::TooManyPixels:
             return QStringLiteral("عکس می‌گوید ") + Number(error.Width) +
                    QStringLiteral(" در ") + Number(error.Height) +
                    QStringLiteral(" نقطه است، بیش از آنچه مهر می‌خورد");
         case ErrorKind::OutOfMemory: return QStringLiteral("حافظه برای این عکس بس نیست");
-        case ErrorKind::CannotEncode: return QStringLiteral("عکس مهرخورده ساخته نشد");
+        case ErrorKind::CannotEncode:
+            return QStringLiteral("عکس مهرخورده ساخته نشد");
         case ErrorKind::BadVerticalMargin:
             return QStringLiteral("فاصله عمودی «") + text + QStringLiteral("» عدد درستی نیست");
         case ErrorKind::BadHorizontalMargin:
@@ -116,9 +104,7 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
         case ErrorKind::CannotCreateFolder:
             if (SaysReadOnly(error)) {
                 return QStringLiteral("پوشه ") + path +
-                       QStringLiteral(
-                           " ساخته نشد: پوشهٔ بالای آن فقط‌خواندنی "
-                           "است");
+                       QStringLiteral(" ساخته نشد: پوشهٔ بالای آن فقط‌خواندنی است");
             }
             return QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد");
         case ErrorKind::ReadOnlyTarget:
@@ -141,9 +127,7 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             }
             return QStringLiteral("دیسک پر است؛ ") + path + QStringLiteral(" نوشته نشد");
         case ErrorKind::Unserved:
-            return QStringLiteral(
-                       "این عکس را نمی‌توان بدون افت کیفیت مهر زد، "
-                       "چون ") +
+            return QStringLiteral("این عکس را نمی‌توان بدون افت کیفیت مهر زد، چون ") +
                    PersianWords(error.Why);
         case ErrorKind::AlreadyStamped:
             return QStringLiteral("این عکس پیش‌تر مهر خورده است");
@@ -174,8 +158,7 @@ QString PersianWords(const Warning& warning) {
             return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
         case WarningKind::TimesNotSet:
             return QStringLiteral(
-                "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه "
-                "دارد");
+                "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");
     }
     return QStringLiteral("هشدار");
 }
@@ -200,7 +183,8 @@ QString PersianDateSource(DateSource source) {
             return QStringLiteral("EXIF، زمان عکاسی (DateTimeOriginal)");
         case DateSource::DateTime: return QStringLiteral("EXIF، زمان ذخیره (DateTime)");
         case DateSource::FileName: return QStringLiteral("نام فایل");
-        case DateSource::LastWriteTime: return QStringLiteral("جایگزین: تاریخ آخرین دستکاری فایل");
+        case DateSource::LastWriteTime:
+            return QStringLiteral("جایگزین: تاریخ آخرین دستکاری فایل");
         case DateSource::CreationTime: return QStringLiteral("جایگزین: تاریخ ایجاد فایل");
         case DateSource::LastAccessTime:
             return QStringLiteral("جایگزین: تاریخ آخرین دسترسی به فایل");
