@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -209,8 +210,27 @@ void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
     wizard_->ClearList();
     wizard_->ShowLastRun(lastRun_);
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(wizard_->OutputFolder())));
+        OpenOutputFolder();
     }
+}
+
+// A desktop with no file manager opens nothing: the user hears where the photos went instead.
+void TPrsFrm::OpenOutputFolder() {
+    const QString folder = PathText(wizard_->OutputFolder());
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        return;
+    }
+    auto* message = new QMessageBox(
+        QMessageBox::Information, QStringLiteral("پوشه خروجی"),
+        QStringLiteral("پوشه خروجی باز نشد: برنامه‌ای برای نشان دادن پوشه‌ها پیدا نشد.\n"
+                       "عکس‌های مهرخورده در این پوشه‌اند: ") +
+            LeftToRightRun(folder),
+        QMessageBox::Ok, wizardWindow_);
+    message->button(QMessageBox::Ok)->setText(QStringLiteral("تأیید"));
+    message->setLayoutDirection(Qt::RightToLeft);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
 }
 
 void TPrsFrm::ShowCentred() {

@@ -35,7 +35,7 @@ QRadioButton* PlacementButton(const QString& caption, QWidget* page, QPoint plac
 
 // The folder the user picks, or nothing when the browser is cancelled.
 std::optional<fs::path> BrowseForFolder(QWidget* parent) {
-    QFileDialog browser(parent, QStringLiteral("Select Folder:"));
+    QFileDialog browser(parent, QStringLiteral("انتخاب پوشه"));
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) {
@@ -128,8 +128,10 @@ void TMainPage::BuildFilesPage() {
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),
                               page, QPoint(180, 306));
     SetTextColor(Label26, Red);
-    Label28 = new FittedLabel(QStringLiteral("*. تنها فایل های Jpg پردازش خواهد شد"), page,
-                              QPoint(461, 325));
+    Label28 = new FittedLabel(QStringLiteral("*. تنها فایل‌های ") +
+                                  LeftToRightRun(QStringLiteral("Jpg")) +
+                                  QStringLiteral(" پردازش خواهد شد"),
+                              page, QPoint(461, 325));
     Label29 = new FittedLabel(
         QStringLiteral(
             "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
@@ -144,7 +146,7 @@ void TMainPage::ShowOutputFolder() {
     const QString shown =
         PathLabel->fontMetrics().elidedText(full, Qt::ElideMiddle, RoomBeforeTheLink);
     PathLabel->setText(shown);
-    PathLabel->setToolTip(full);
+    PathLabel->setToolTip(LeftToRightRun(full));  // a tooltip reads right to left here
     PathLabel->setAccessibleName(shown == full ? QString() : full);
 }
 

@@ -3,6 +3,7 @@
 #include "batch/progress_window.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QPointer>
 #include <QLocale>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 
 #include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
+#include "window_kit/path_text.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
 
@@ -225,6 +227,26 @@ TEST_F(ProgressWindowRun, TheOutputFolderIsOpenedOnlyAfterACompletedRunThatAsksF
                       wizard_.Settings.OutputFolder.string());
         }
     }
+}
+
+// A desktop with no file manager: no handler for folders, nothing on the PATH to open one.
+TEST_F(ProgressWindowRun, AnOutputFolderThatCannotBeOpenedIsToldInPersianOverTheWizard) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(temp_.Path().string()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    wizard_.OpenAfterRun = true;
+    wizard_.show();
+    window_.FinishRun(RunEnd::Completed);
+    qputenv("PATH", path);
+    QMessageBox* message = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (message = wizard_.findChild<QMessageBox*>()); }));
+    EXPECT_TRUE(message->text().contains(LeftToRightRun(wizard_.Settings.OutputFolder)))
+        << message->text().toStdString();
+    EXPECT_EQ(message->parentWidget(), &wizard_);
+    EXPECT_TRUE(message->isVisible());
+    message->accept();
 }
 
 TEST_F(ProgressWindowRun, ActivationStartsARunOnlyWhenTheWizardAskedForOne) {
