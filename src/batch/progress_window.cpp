@@ -230,7 +230,9 @@ void TPrsFrm::OpenOutputFolder() {
     message->setLayoutDirection(Qt::RightToLeft);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     message->setAttribute(Qt::WA_DeleteOnClose);
-    message->open();
+    // Not modal: the wizard's close box must still end the program while it is up.
+    message->setWindowModality(Qt::NonModal);
+    message->show();
 }
 
 void TPrsFrm::ShowCentred() {

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -198,7 +200,10 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     // where it must rather than widening the window.
     Details->setReadOnly(true);
     Details->setTabChangesFocus(true);
-    Details->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextOption lines = Details->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);  // the system's English too, as one isolate each
+    lines.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Details->document()->setDefaultTextOption(lines);
     Details->setAccessibleName(QStringLiteral("شرح کامل ردیف انتخاب‌شده"));
     Details->setFixedHeight(Details->fontMetrics().lineSpacing() * 4 + 2 * Details->frameWidth() +
                             8);
