@@ -188,6 +188,9 @@ TEST_F(PreviewWindowTest, ADigitsFirstNameKeepsItsOrderInTheNameLine) {
     const qsizetype at = shown.indexOf(name);
     EXPECT_LT(line.cursorToX(static_cast<int>(at + 1)),
               line.cursorToX(static_cast<int>(at + name.indexOf('l'))));
+    if (const QString shots = qEnvironmentVariable("STAMPORA_SCREENSHOTS"); !shots.isEmpty()) {
+        page_.Preview->grab().save(shots + QStringLiteral("/preview-digits-first.png"));
+    }
 }
 
 // The preview opens beside the wizard on any screen that holds both, and only a screen too small

@@ -257,6 +257,10 @@ TEST(WizardForEveryone, TheColourSampleShowsForAnyColour) {
         page.Label25Click();
         ASSERT_EQ(page.DialogColor, colour);
         const QImage sample = page.TextPreview->grab().toImage();
+        if (const QString shots = qEnvironmentVariable("STAMPORA_SCREENSHOTS");
+            !shots.isEmpty() && colour == Qt::white) {
+            page.grab().save(shots + QStringLiteral("/wizard-font-page-white.png"));
+        }
         SetTextColor(page.TextPreview, Qt::transparent, ColorUse::Sample);  // its background alone
         const QImage empty = page.TextPreview->grab().toImage();
         EXPECT_GT(PlainlyDifferent(sample, empty), 40);
