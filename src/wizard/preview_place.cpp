@@ -31,8 +31,10 @@ PreviewPlace PlaceBesideWizard(const QRect& wizardFrame, const QSize& wanted, in
     }
     const int right = RoomRight(wizard, screen), left = RoomLeft(wizard, screen);
     const bool onTheRight = right >= wanted.width() || (left < wanted.width() && right >= left);
-    const int width = std::clamp(onTheRight ? right : left, std::min(smallestWidth, wanted.width()),
-                                 wanted.width());
+    // Narrowed only where that keeps it off the wizard; covering it anyway, it keeps its size.
+    const int room = onTheRight ? right : left;
+    const int width = std::min(
+        room >= smallestWidth ? std::min(room, wanted.width()) : wanted.width(), screen.width());
     const int height = std::min(wanted.height(), screen.height());
     QRect preview(0, 0, width, height);
     preview.moveTop(std::clamp(wizard.top(), screen.top(), screen.bottom() - height + 1));

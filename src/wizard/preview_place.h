@@ -9,7 +9,7 @@ namespace stampora {
 // Where the preview window opens: beside the wizard, on the side of the screen with room, so
 // that it never covers the wizard's list. Narrowed down to its smallest width when a side is
 // short of room; where neither side has that much, the wizard moves over to make it; only a
-// screen too small for both lets them overlap.
+// screen too small for both lets them overlap, and the preview then keeps its size.
 struct PreviewPlace {
     QRect Preview;
     QPoint Wizard;  // the wizard's frame's top left, moved or not
