@@ -27,6 +27,11 @@ echo "not a photo" > "$work/Trip 2014/notes.jpg"
 head -c 1500000 "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" > "$work/Trip 2014/IMG_cut.jpg"
 chmod -R u+w "$work/Trip 2014"
 
+# A desktop's folder opener that opens nothing, so that "open the output folder" succeeds.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexit 0\n' > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 openbox --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
 until [ -e "$work/wm-ready" ]; do sleep 0.1; done
 wizard() { xdotool search --onlyvisible --name '^Stampora$' | head -1; }

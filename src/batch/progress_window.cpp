@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -30,7 +31,7 @@ class TPrsFrm::Display : public RunDisplay {
     explicit Display(TPrsFrm* window) : window_(window) {}
 
     void ShowProcessed(int64_t count) override {
-        Post([count](TPrsFrm& w) { w.HowMuch->setText(QString::number(count)); });
+        Post([count](TPrsFrm& w) { w.HowMuch->setText(PersianNumber(count)); });
     }
     void SetProcessedFont(std::string_view family) override {
         Post([family = QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()))](
@@ -48,7 +49,7 @@ class TPrsFrm::Display : public RunDisplay {
     void ShowTotal(int64_t total) override {
         Post([total](TPrsFrm& w) {
             w.total_ = total;
-            w.CountOfJpg->setText(QString::number(total));
+            w.CountOfJpg->setText(PersianNumber(total));
         });
     }
     void ReportPhoto(const PhotoOutcome& outcome) override {
@@ -97,7 +98,7 @@ TPrsFrm::TPrsFrm(QWidget* parent)
     Label1 = new FittedLabel(QStringLiteral("تعداد پردازش شده:"), this, {339, 24, 88, 13});
     HowMuch = new FittedLabel(QStringLiteral("-"), this, {272, 24, 4, 13}, Qt::LeftToRight);
     Label3 = new FittedLabel(QStringLiteral("تعداد کل:"), this, {115, 24, 43, 13});
-    CountOfJpg = new FittedLabel(QStringLiteral("0"), this, {30, 24, 6, 13}, Qt::LeftToRight);
+    CountOfJpg = new FittedLabel(PersianNumber(0), this, {30, 24, 6, 13}, Qt::LeftToRight);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setGeometry(24, 56, 403, 17);
     ProgressBar1->setRange(0, 100);
@@ -162,24 +163,21 @@ void TPrsFrm::StartRun() {
     StartRunThreads(std::move(params));
 }
 
-// A path reads left to right inside the window's right-to-left lists.
 void TPrsFrm::AddNotStamped(const QString& path, const Error& error) {
-    report_.AddFailed(QChar(0x200E) + path + QChar(0x200E), error);
+    report_.AddFailed(path, error);
     ShowCounts();
 }
 
 void TPrsFrm::AddWarned(const QString& path, const std::vector<Warning>& warnings) {
-    for (const auto& warning : warnings) {
-        report_.AddWarned(QChar(0x200E) + path + QChar(0x200E), warning);
-    }
+    report_.AddWarned(path, warnings);
     ++warnedPhotos_;
     ShowCounts();
 }
 
 // The photos, not the warnings: a photo with two warnings counts once.
 void TPrsFrm::ShowCounts() {
-    HowManyFailed->setText(QString::number(report_.FailedPhotos));
-    HowManyWarned->setText(QString::number(warnedPhotos_));
+    HowManyFailed->setText(PersianNumber(static_cast<int64_t>(report_.FailedPhotos)));
+    HowManyWarned->setText(PersianNumber(static_cast<int64_t>(warnedPhotos_)));
     emit CountsShown(static_cast<qsizetype>(report_.FailedPhotos),
                      static_cast<qsizetype>(warnedPhotos_));
 }
@@ -191,7 +189,7 @@ void TPrsFrm::FinishRun(RunEnd end) {
                 .Total = total_,
                 .Cancelled = end == RunEnd::Cancelled};
     HowMuch->setText(QStringLiteral("-"));
-    CountOfJpg->setText(QStringLiteral("0"));
+    CountOfJpg->setText(PersianNumber(0));
     ProgressBar1->setValue(0);
     HowManyFailed->setText(QStringLiteral("-"));
     HowManyWarned->setText(QStringLiteral("-"));
@@ -213,8 +211,29 @@ void TPrsFrm::ShowWizardForNextRun(RunEnd end) {
     wizard_->ClearList();
     wizard_->ShowLastRun(lastRun_);
     if (end == RunEnd::Completed && wizard_->OpenOutputFolderAfterRun()) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(PathText(wizard_->OutputFolder())));
+        OpenOutputFolder();
     }
+}
+
+// A desktop with no file manager opens nothing: the user hears where the photos went instead.
+void TPrsFrm::OpenOutputFolder() {
+    const QString folder = PathText(wizard_->OutputFolder());
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        return;
+    }
+    auto* message = new QMessageBox(
+        QMessageBox::Information, QStringLiteral("پوشه خروجی"),
+        QStringLiteral("پوشه خروجی باز نشد: برنامه‌ای برای نشان دادن پوشه‌ها پیدا نشد.\n"
+                       "عکس‌های مهرخورده در این پوشه‌اند: ") +
+            LeftToRightRun(folder),
+        QMessageBox::Ok, wizardWindow_);
+    message->button(QMessageBox::Ok)->setText(QStringLiteral("تأیید"));
+    message->setLayoutDirection(Qt::RightToLeft);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the wizard's close box must still end the program while it is up.
+    message->setWindowModality(Qt::NonModal);
+    message->show();
 }
 
 void TPrsFrm::ShowCentred() {

@@ -73,6 +73,7 @@ class TPrsFrm : public QWidget {
     void AddWarned(const QString& path, const std::vector<Warning>& warnings);
     void ShowCounts();
     void ShowWizardForNextRun(RunEnd end);
+    void OpenOutputFolder();
 
     RunSource* wizard_ = nullptr;
     QWidget* wizardWindow_ = nullptr;

@@ -2,11 +2,15 @@
 
 #include <QAbstractTableModel>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHeaderView>
-#include <QLocale>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 
 namespace stampora {
@@ -21,8 +26,34 @@ namespace stampora {
 namespace {
 
 // Up to this many rows, each is as tall as its wrapped text; a longer list keeps one line a row,
-// with the whole text in the row's tooltip, since measuring every row would hold the window up.
+// with the whole text in the row's tooltip and under the lists, since measuring every row would
+// hold the window up.
 constexpr int RowsFittedToText = 500;
+
+// The system's words, a line for each, each left to right in the right-to-left window.
+QString DetailLines(const QString& detail) {
+    QStringList lines;
+    for (const QString& line : detail.split('\n', Qt::SkipEmptyParts)) {
+        lines << LeftToRightRun(line);
+    }
+    return lines.join('\n');
+}
+
+// A note whole: the photo, its reasons, and the system's words for them.
+QString WholeNote(const PhotoNote& note) {
+    QString text = note.Path + QStringLiteral("\n") + note.Reason;
+    if (!note.Detail.isEmpty()) {
+        text += QStringLiteral("\n") + DetailLines(note.Detail);
+    }
+    return text;
+}
+
+// Each text once, in the order first met.
+void AddLineOnce(QString& lines, const QString& line) {
+    if (!line.isEmpty() && !lines.split('\n').contains(line)) {
+        lines += (lines.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    }
+}
 
 // The photos and their reasons, read by the list as it draws them.
 class NoteModel : public QAbstractTableModel {
@@ -39,14 +70,14 @@ class NoteModel : public QAbstractTableModel {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
             return {};
         }
-        const PhotoNote& note = notes_[static_cast<size_t>(index.row())];
-        if (index.column() == 0) {
-            return note.Path;
+        const PhotoNote& note = Note(index.row());
+        if (role == Qt::ToolTipRole) {
+            return WholeNote(note);
         }
-        return role == Qt::ToolTipRole && !note.Detail.isEmpty()
-                   ? note.Reason + QStringLiteral("\n") + note.Detail
-                   : note.Reason;
+        return index.column() == 0 ? note.Path : note.Reason;
     }
+
+    const PhotoNote& Note(int row) const { return notes_[static_cast<size_t>(row)]; }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
@@ -80,7 +111,7 @@ void AddSection(QVBoxLayout* layout, QLabel* heading, QTableView* list, bool sho
 }
 
 void FitRowsToText(QTableView* list) {
-    if (list->model()->rowCount() <= RowsFittedToText) {
+    if (list->isVisible() && list->model()->rowCount() <= RowsFittedToText) {
         list->resizeRowsToContents();
     }
 }
@@ -110,10 +141,6 @@ std::optional<std::string> RunWideReason(const Error& error) {
     }
 }
 
-QString PersianCount(size_t count) {
-    return QLocale(QLocale::Persian, QLocale::Iran).toString(static_cast<qulonglong>(count));
-}
-
 }  // namespace
 
 void RunReport::AddFailed(const QString& path, const Error& error) {
@@ -124,16 +151,23 @@ void RunReport::AddFailed(const QString& path, const Error& error) {
             PhotoNote& note = Failed[group->second];
             ++note.Count;
             note.Reason = PersianText(error, PathInReason::Folder);
-            note.Path = PersianCount(note.Count) + QStringLiteral(" عکس، از جمله ") + path;
+            note.Path = PersianNumber(static_cast<int64_t>(note.Count)) +
+                        QStringLiteral(" عکس، از جمله ") + LeftToRightRun(path);
             return;
         }
         groups_[*reason] = Failed.size();
     }
-    Failed.push_back({path, PersianText(error), QString::fromStdString(error.Detail)});
+    Failed.push_back(
+        {LeftToRightRun(path), PersianText(error), QString::fromStdString(error.Detail)});
 }
 
-void RunReport::AddWarned(const QString& path, const Warning& warning) {
-    Warned.push_back({path, PersianText(warning), QString::fromStdString(warning.Detail)});
+void RunReport::AddWarned(const QString& path, const std::vector<Warning>& warnings) {
+    PhotoNote note{.Path = LeftToRightRun(path)};
+    for (const Warning& warning : warnings) {
+        AddLineOnce(note.Reason, PersianText(warning));
+        AddLineOnce(note.Detail, QString::fromStdString(warning.Detail));
+    }
+    Warned.push_back(std::move(note));
 }
 
 RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
@@ -144,16 +178,17 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
       WarnedHeading(new QLabel(
           QStringLiteral("این عکس‌ها مهر خوردند، اما با هشدار:"), this)),
       WarnedList(NoteList(report.Warned, this)),
+      Details(new QPlainTextEdit(this)),
       PassedOverLine(new QLabel(this)) {
     setWindowTitle(QStringLiteral("گزارش پایان کار"));
     setLayoutDirection(Qt::RightToLeft);
     resize(640, report.Failed.empty() || report.Warned.empty() ? 320 : 480);
 
-    PassedOverLine->setText(
-        QString::number(report.PassedOver) +
-        QStringLiteral(" رونوشت مهرخورده (با نامی که به ") + QChar(0x200E) +
-        QStringLiteral(".Marked.jpg") + QChar(0x200E) +
-        QStringLiteral(" پایان می‌یابد) در پوشه‌ها بود و دوباره مهر نخورد."));
+    PassedOverLine->setText(PersianNumber(static_cast<int64_t>(report.PassedOver)) +
+                            QStringLiteral(" رونوشت مهرخورده (با نامی که به ") +
+                            LeftToRightRun(QStringLiteral(".Marked.jpg")) +
+                            QStringLiteral(" پایان می‌یابد) در پوشه‌ها بود و دوباره مهر "
+                                           "نخورد."));
     PassedOverLine->setWordWrap(true);
     PassedOverLine->setVisible(report.PassedOver > 0);
 
@@ -161,11 +196,33 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     buttons->addButton(QStringLiteral("بستن"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
+    // Reached with Tab after the lists, and left with Tab; a path with no space in it wraps
+    // where it must rather than widening the window.
+    Details->setReadOnly(true);
+    Details->setTabChangesFocus(true);
+    QTextOption lines = Details->document()->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);  // the system's English too, as one isolate each
+    lines.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Details->document()->setDefaultTextOption(lines);
+    Details->setAccessibleName(QStringLiteral("شرح کامل ردیف انتخاب‌شده"));
+    Details->setFixedHeight(Details->fontMetrics().lineSpacing() * 4 + 2 * Details->frameWidth() +
+                            8);
+
     auto* layout = new QVBoxLayout(this);
     AddSection(layout, FailedHeading, FailedList, !report.Failed.empty());
     AddSection(layout, WarnedHeading, WarnedList, !report.Warned.empty());
+    layout->addWidget(Details);
     layout->addWidget(PassedOverLine);
     layout->addWidget(buttons);
+
+    for (QTableView* list : {FailedList, WarnedList}) {
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, list] { ShowDetails(list); });
+        list->installEventFilter(this);
+    }
+    QTableView* first = report.Failed.empty() ? WarnedList : FailedList;
+    first->setCurrentIndex(first->model()->index(0, 0));
+    Details->setVisible(!report.Failed.empty() || !report.Warned.empty());
 }
 
 // Each row as tall as its wrapped text, once the columns have their widths.
@@ -173,6 +230,29 @@ void RunReportDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FitRowsToText(FailedList);
     FitRowsToText(WarnedList);
+}
+
+// A list that takes the keyboard shows its own chosen row under the lists. The reasons' column
+// takes the room the window gives the list: its rows are fitted again once it has its width.
+bool RunReportDialog::eventFilter(QObject* watched, QEvent* event) {
+    for (QTableView* list : {FailedList, WarnedList}) {
+        if (watched != list) {
+            continue;
+        }
+        if (event->type() == QEvent::FocusIn) {
+            ShowDetails(list);
+        } else if (event->type() == QEvent::Resize) {
+            QTimer::singleShot(0, list, [list] { FitRowsToText(list); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RunReportDialog::ShowDetails(const QTableView* list) {
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid()) {
+        Details->setPlainText(list->model()->data(current, Qt::ToolTipRole).toString());
+    }
 }
 
 }  // namespace stampora

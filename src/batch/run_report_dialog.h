@@ -11,13 +11,15 @@
 #include "stamping/result.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QTableView;
 
 namespace stampora {
 
 // A photo, or an item that gave none, with what befell it in Persian, and the system's own words
 // for it (in English, for the row's tooltip). Photos that failed for one reason that is not about
-// them are one note, with their count.
+// them are one note, with their count; a photo with several warnings is one note, each distinct
+// reason a line of it.
 struct PhotoNote {
     QString Path;
     QString Reason;
@@ -32,10 +34,11 @@ struct RunReport {
     size_t FailedPhotos = 0;
     size_t PassedOver = 0;  // stamped copies met in folders, not stamped again
 
-    // A photo (its path as shown) that failed; one that failed for the same reason about the run
+    // A photo (its path as text) that failed; one that failed for the same reason about the run
     // (the output folder, a full disk, a setting) as another joins its note.
     void AddFailed(const QString& path, const Error& error);
-    void AddWarned(const QString& path, const Warning& warning);
+    // A photo stamped with these warnings: one note, whatever their number.
+    void AddWarned(const QString& path, const std::vector<Warning>& warnings);
     bool Empty() const { return Failed.empty() && Warned.empty() && PassedOver == 0; }
 
   private:
@@ -45,7 +48,8 @@ struct RunReport {
 // Shown at the end of a run with anything to say: the photos not stamped and the photos stamped
 // with a warning, each in a list of its own under a heading, with their reasons, and how many
 // stamped copies were passed over. A list of thousands opens as fast as a short one: the rows are
-// drawn as they scroll into sight.
+// drawn as they scroll into sight. Under the lists, the row last chosen in either, whole: its
+// path, its reasons and the system's words for them.
 class RunReportDialog : public QDialog {
     Q_OBJECT
 
@@ -56,10 +60,15 @@ class RunReportDialog : public QDialog {
     QTableView* FailedList;
     QLabel* WarnedHeading;
     QTableView* WarnedList;
+    QPlainTextEdit* Details;
     QLabel* PassedOverLine;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ShowDetails(const QTableView* list);
 };
 
 }  // namespace stampora

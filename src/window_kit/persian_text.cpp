@@ -1,6 +1,13 @@
 #include "window_kit/persian_text.h"
 
+#include <QLocale>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#include "window_kit/path_text.h"
 
 namespace stampora {
 
@@ -8,11 +15,20 @@ namespace {
 
 // A path or the system's English words, kept whole and left to right inside a Persian sentence.
 QString LeftToRight(const std::string& text) {
-    return QChar(0x200E) + QString::fromStdString(text) + QChar(0x200E);
+    return LeftToRightRun(QString::fromStdString(text));
+}
+
+// The system's reason, as the error carries it in words, is one of these.
+bool SaysSystem(const Error& error, int code) {
+    return error.Detail == std::strerror(code);
+}
+
+bool SaysReadOnly(const Error& error) {
+    return SaysSystem(error, EACCES) || SaysSystem(error, EROFS) || SaysSystem(error, EPERM);
 }
 
 QString Number(uint64_t value) {
-    return QString::number(value);
+    return PersianNumber(static_cast<int64_t>(value));
 }
 
 QString Sentence(const QString& text) {
@@ -36,8 +52,12 @@ QString PersianWords(UnservedReason reason) {
 
 QString PersianWords(const Error& error, PathInReason place = PathInReason::File) {
     const QString path = LeftToRight(error.Path);
+    // A write is refused by the folder itself (its new file) or at the file's name (the rename).
+    std::error_code ignored;
     const QString folder =
-        LeftToRight(std::filesystem::path(error.Path).parent_path().string());
+        LeftToRight(std::filesystem::is_directory(error.Path, ignored)
+                        ? error.Path
+                        : std::filesystem::path(error.Path).parent_path().string());
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
@@ -48,6 +68,13 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
         case ErrorKind::CannotListFolder:
             return QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد";
         case ErrorKind::CannotRead:
+            // Listed when the run began, gone when its turn came: moved, deleted, a card taken out.
+            if (SaysSystem(error, ENOENT)) {
+                return QStringLiteral("عکس دیگر آنجا نیست: در میانهٔ کار جابه‌جا یا پاک شد");
+            }
+            if (SaysSystem(error, EACCES)) {
+                return QStringLiteral("پرونده خوانده نشد: اجازهٔ خواندن آن نیست");
+            }
             return QStringLiteral("پرونده خوانده نشد");
         case ErrorKind::IsFolder: return QStringLiteral("این یک پوشه است، نه عکس");
         case ErrorKind::NotRegularFile: return QStringLiteral("این یک پرونده معمولی نیست");
@@ -75,11 +102,20 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
                    QStringLiteral(
                        " را می‌گرفت؛ پوشه خروجی دیگری برگزینید");
         case ErrorKind::CannotCreateFolder:
+            if (SaysReadOnly(error)) {
+                return QStringLiteral("پوشه ") + path +
+                       QStringLiteral(" ساخته نشد: پوشهٔ بالای آن فقط‌خواندنی است");
+            }
             return QStringLiteral("پوشه ") + path + QStringLiteral(" ساخته نشد");
         case ErrorKind::ReadOnlyTarget:
             return QStringLiteral("پرونده ") + path +
                    QStringLiteral(" فقط‌خواندنی است و دست نخورد");
         case ErrorKind::CannotWrite:
+            if (SaysReadOnly(error)) {
+                return QStringLiteral("پوشه فقط‌خواندنی است؛ در ") +
+                       (place == PathInReason::Folder ? folder : path) +
+                       QStringLiteral(" چیزی نوشته نشد");
+            }
             if (place == PathInReason::Folder) {
                 return QStringLiteral("در پوشه ") + folder + QStringLiteral(" چیزی نوشته نشد");
             }
@@ -135,6 +171,10 @@ QString PersianText(const Error& error, PathInReason path) {
 
 QString PersianText(const Warning& warning) {
     return Sentence(PersianWords(warning));
+}
+
+QString PersianNumber(int64_t value) {
+    return QLocale(QLocale::Persian, QLocale::Iran).toString(static_cast<qlonglong>(value));
 }
 
 QString PersianDateSource(DateSource source) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include "stamping/capture_date.h"
 #include "stamping/result.h"
 
@@ -14,6 +16,9 @@ namespace stampora {
 enum class PathInReason { File, Folder };
 QString PersianText(const Error& error, PathInReason path = PathInReason::File);
 QString PersianText(const Warning& warning);
+
+// A count in Persian digits, as every window shows its numbers.
+QString PersianNumber(int64_t value);
 
 // Where a photo's date came from: its EXIF, its name, or which stand-in.
 QString PersianDateSource(DateSource source);

@@ -37,7 +37,7 @@ QRadioButton* PlacementButton(const QString& caption, QWidget* page, QPoint plac
 
 // The folder the user picks, or nothing when the browser is cancelled.
 std::optional<fs::path> BrowseForFolder(QWidget* parent) {
-    QFileDialog browser(parent, QStringLiteral("Select Folder:"));
+    QFileDialog browser(parent, QStringLiteral("انتخاب پوشه"));
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) {
@@ -140,8 +140,10 @@ void TMainPage::BuildFilesPage() {
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),
                               page, QPoint(180, 306));
     SetTextColor(Label26, Red);
-    Label28 = new FittedLabel(QStringLiteral("*. تنها فایل های Jpg پردازش خواهد شد"), page,
-                              QPoint(461, 325));
+    Label28 = new FittedLabel(QStringLiteral("*. تنها فایل‌های ") +
+                                  LeftToRightRun(QStringLiteral("Jpg")) +
+                                  QStringLiteral(" پردازش خواهد شد"),
+                              page, QPoint(461, 325));
     Label29 = new FittedLabel(
         QStringLiteral(
             "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
@@ -158,7 +160,7 @@ void TMainPage::BuildFilesPage() {
 void TMainPage::ShowOutputFolder() {
     const QString full = PathText(OutputFolder);
     PathEdit->setText(full);
-    PathEdit->setToolTip(full);
+    PathEdit->setToolTip(LeftToRightRun(full));  // a tooltip reads right to left here
     ShowOutputFolderNote({});
 }
 
@@ -166,7 +168,7 @@ void TMainPage::PathEditChange() {
     const TypedOutputFolder typed = ReadTypedOutputFolder(PathEdit->text());
     if (typed.Folder) {
         OutputFolder = *typed.Folder;
-        PathEdit->setToolTip(PathText(OutputFolder));
+        PathEdit->setToolTip(LeftToRightRun(OutputFolder));
     }
     ShowOutputFolderNote(typed.Note);
 }

@@ -7,6 +7,8 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 
 #include "window_kit/fitted_label.h"
 #include "stamping/stamp_font.h"
@@ -24,6 +26,27 @@ QFont StartFont() {
     font.setBold(true);
     font.setPixelSize(11);
     return font;
+}
+
+// Light and dark squares behind the colour sample: any colour, white and black alike, stands out
+// from one or the other.
+QBrush CheckedBackground() {
+    QPixmap squares(16, 16);
+    squares.fill(QColor(224, 224, 224));
+    QPainter painter(&squares);
+    painter.fillRect(0, 0, 8, 8, QColor(48, 48, 48));
+    painter.fillRect(8, 8, 8, 8, QColor(48, 48, 48));
+    return QBrush(squares);
+}
+
+// The font dialog's sample line shows what the stamp writes, not Latin letters; it is the one
+// field of the dialog that is not the family, the style or the size.
+void ShowPersianSample(QFontDialog* dialog) {
+    for (auto* field : dialog->findChildren<QLineEdit*>()) {
+        if (field->objectName() == QStringLiteral("qt_fontDialog_sampleEdit")) {
+            field->setText(QStringLiteral("۱۴۰۲/۰۱/۰۱ ساعت ۱۲:۳۰ — نمونه"));
+        }
+    }
 }
 
 }  // namespace
@@ -87,6 +110,10 @@ void TMainPage::BuildFontPage() {
     const QFont previewFont = PreviewFont();
     TextPreview = new FittedLabel(QStringLiteral("پیش نمایش"), page, QPoint(520, 208),
                                   Qt::RightToLeft, &previewFont);
+    QPalette checked = TextPreview->palette();
+    checked.setBrush(QPalette::Window, CheckedBackground());
+    TextPreview->setPalette(checked);
+    TextPreview->setAutoFillBackground(true);
     ClPreview = new QLabel(page);
     ClPreview->setGeometry(43, 197, 178, 36);
     ClPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -108,6 +135,7 @@ void TMainPage::BuildFontPage() {
     }
 
     FontDialog = new QFontDialog(this);
+    ShowPersianSample(FontDialog);
     ColorDialog = new QColorDialog(this);
 }
 

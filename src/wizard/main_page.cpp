@@ -260,12 +260,20 @@ void TMainPage::Panel3MouseLeave() {
     SetBackground(Panel3, SkyBlue);
 }
 
+// Who made the program and its version, as --version gives it; an address the build was not
+// given is left out rather than shown as a placeholder.
 void TMainPage::Label9Click() {
-    const QString text = QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار") +
-                         '\n' + QStringLiteral("طراح: ") + QStringLiteral(STAMPORA_DESIGNER) +
-                         '\n' + QStringLiteral("ایمیل: ") + QStringLiteral(STAMPORA_EMAIL) + '\n' +
-                         QStringLiteral("وبلاگ: ") + QStringLiteral(STAMPORA_WEBLOG);
-    QMessageBox about(QMessageBox::NoIcon, QStringLiteral("درباره"), text, QMessageBox::Ok, this);
+    QStringList lines{QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار"),
+                      QStringLiteral("نسخه ") + LeftToRightRun(QStringLiteral(STAMPORA_VERSION)),
+                      QStringLiteral("طراح: ") + LeftToRightRun(QStringLiteral(STAMPORA_DESIGNER))};
+    if (const QString email = QStringLiteral(STAMPORA_EMAIL); !email.isEmpty()) {
+        lines << QStringLiteral("ایمیل: ") + LeftToRightRun(email);
+    }
+    if (const QString weblog = QStringLiteral(STAMPORA_WEBLOG); !weblog.isEmpty()) {
+        lines << QStringLiteral("وبلاگ: ") + LeftToRightRun(weblog);
+    }
+    QMessageBox about(QMessageBox::NoIcon, QStringLiteral("درباره"), lines.join('\n'),
+                      QMessageBox::Ok, this);
     about.button(QMessageBox::Ok)->setText(QStringLiteral("تأیید"));
     about.exec();
 }

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include "window_kit/wizard_look.h"
+
 namespace stampora {
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
@@ -46,7 +48,11 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
     if (picture_.isNull()) {
-        painter.setPen(palette().color(QPalette::BrightText));
+        // Black or white, whichever reads better on the desktop's dark shade.
+        const QColor back = palette().color(QPalette::Dark);
+        painter.setPen(ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back)
+                           ? QColor(Qt::black)
+                           : QColor(Qt::white));
         painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
                          message_);
         return;

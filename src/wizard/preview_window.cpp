@@ -16,6 +16,7 @@
 #include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 #include "wizard/preview_picture.h"
+#include "wizard/preview_place.h"
 
 namespace stampora {
 
@@ -25,6 +26,9 @@ namespace {
 
 // A burst of changes (a digit typed, a spin box held down) is drawn once, this soon after.
 constexpr int GatherMs = 15;
+
+// Narrower than this, the picture and the buttons would not fit.
+constexpr int SmallestWidth = 440;
 
 QString Notes(const PhotoOutcome& outcome) {
     QStringList lines;
@@ -93,16 +97,19 @@ PreviewWindow::~PreviewWindow() {
     *alive_ = false;
 }
 
-// Beside the wizard where the screen has room for it, over it where not.
+// Beside the wizard, on the side of the screen with room, never over its list while the screen
+// holds both.
 void PreviewWindow::Open() {
     if (!isVisible()) {
-        const QRect wizard = parentWidget()->frameGeometry();
-        const QRect screen = parentWidget()->screen()->availableGeometry();
-        if (wizard.right() + width() < screen.right()) {
-            move(wizard.right() + 8, wizard.top());
-        } else if (wizard.left() - width() > screen.left()) {
-            move(wizard.left() - width() - 8, wizard.top());
-        }
+        QWidget* wizard = parentWidget();
+        // This window's frame is not known before it shows: the wizard's stands in for it.
+        const QSize frame = wizard->frameGeometry().size() - wizard->geometry().size();
+        const PreviewPlace place =
+            PlaceBesideWizard(wizard->frameGeometry(), size() + frame,
+                              SmallestWidth + frame.width(), wizard->screen()->availableGeometry());
+        wizard->move(place.Wizard);
+        resize(place.Preview.size() - frame);
+        move(place.Preview.topLeft());
     }
     show();
     if (!photo_) {
@@ -180,8 +187,8 @@ void PreviewWindow::ShowPhoto(std::optional<fs::path> photo) {
         emit Drawn();
         return;
     }
-    PhotoName->setText(QStringLiteral("عکس: ") + PathText(photo_->filename()));
-    PhotoName->setToolTip(PathText(*photo_));
+    PhotoName->setText(QStringLiteral("عکس: ") + LeftToRightRun(photo_->filename()));
+    PhotoName->setToolTip(LeftToRightRun(*photo_));
     soon_.start();
 }
 

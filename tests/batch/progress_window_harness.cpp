@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -99,7 +100,8 @@ int main(int argc, char* argv[]) {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         bool counted = false;
-        const int count = window.HowMuch->text().toInt(&counted);
+        const int count =
+            QLocale(QLocale::Persian, QLocale::Iran).toInt(window.HowMuch->text(), &counted);
         if (counted && count >= 1 && options.CloseAfter >= 0 && !closing) {
             closing = true;
             QTimer::singleShot(options.CloseAfter, &window, &QWidget::close);

@@ -3,6 +3,9 @@
 #include "batch/progress_window.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -11,12 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <functional>
 
 #include "batch/run_report_dialog.h"
 #include "window_kit/fitted_label.h"
+#include "window_kit/path_text.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
 
@@ -60,7 +65,7 @@ TEST(TPrsFrm, LooksAsDesigned) {
         {window.Label1, QStringLiteral("تعداد پردازش شده:"), Qt::RightToLeft, 427},
         {window.HowMuch, QStringLiteral("-"), Qt::LeftToRight, 272},
         {window.Label3, QStringLiteral("تعداد کل:"), Qt::RightToLeft, 158},
-        {window.CountOfJpg, QStringLiteral("0"), Qt::LeftToRight, 30},
+        {window.CountOfJpg, QStringLiteral("۰"), Qt::LeftToRight, 30},
     };
     for (const auto& c : labels) {
         EXPECT_EQ(c.label->text(), c.text);
@@ -138,7 +143,7 @@ TEST_F(ProgressWindowRun, HidingTheWizardForARunStartsItAndTheWizardComesBackWit
     EXPECT_TRUE(wizard_.Items.empty());
     EXPECT_EQ(wizard_.StartRequested(), 0);
     EXPECT_EQ(window_.HowMuch->text(), QStringLiteral("-"));
-    EXPECT_EQ(window_.CountOfJpg->text(), QStringLiteral("0"));
+    EXPECT_EQ(window_.CountOfJpg->text(), QStringLiteral("۰"));
     EXPECT_EQ(window_.ProgressBar1->value(), 0);
     EXPECT_EQ(testing::ListFiles(wizard_.Settings.OutputFolder),
               (std::vector<std::string>{"photos/1.jpg", "photos/2.jpg", "photos/3.jpg"}));
@@ -165,24 +170,24 @@ TEST_F(ProgressWindowRun, FailuresAndWarningsAreCountedAndListedApartBeforeTheWi
     ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
     EXPECT_FALSE(wizard_.isVisible());
     // In list order: broken.jpg fails, cut.jpg is stamped with a warning, "gone" gives nothing.
+    // In Persian digits, as the wizard shows its numbers.
     const std::vector<std::pair<QString, QString>> expected = {
-        {"0", "0"}, {"1", "0"}, {"1", "1"}, {"2", "1"}};
+        {"۰", "۰"}, {"۱", "۰"}, {"۱", "۱"}, {"۲", "۱"}};
     EXPECT_EQ(countsShown, expected);
 
     ASSERT_EQ(report->FailedList->model()->rowCount(), 2);
     EXPECT_TRUE(Cell(report->FailedList, 0, 0).contains(QStringLiteral("broken.jpg")));
     EXPECT_TRUE(Cell(report->FailedList, 0, 1).contains(QStringLiteral("JPEG")));
     EXPECT_TRUE(Cell(report->FailedList, 1, 1).contains(QStringLiteral("پیدا نشد")));
-    // A row for each of the photo's warnings: the decoder may complain more than once.
-    ASSERT_GE(report->WarnedList->model()->rowCount(), 1);
-    for (int row = 0; row < report->WarnedList->model()->rowCount(); ++row) {
-        EXPECT_TRUE(Cell(report->WarnedList, row, 0).contains(QStringLiteral("cut.jpg")));
-        EXPECT_TRUE(
-            Cell(report->WarnedList, row, 1).contains(QStringLiteral("آسیب دیده")));
-    }
+    // One row for the photo, however often the decoder complained; its words in the tooltip.
+    ASSERT_EQ(report->WarnedList->model()->rowCount(), 1);
+    EXPECT_TRUE(Cell(report->WarnedList, 0, 0).contains(QStringLiteral("cut.jpg")));
+    EXPECT_EQ(Cell(report->WarnedList, 0, 1).count(QStringLiteral("آسیب دیده")), 1);
+    EXPECT_TRUE(report->WarnedList->model()->index(0, 1).data(Qt::ToolTipRole).toString().contains(
+        QStringLiteral("Corrupt JPEG data")));
     EXPECT_TRUE(report->FailedHeading->isVisible() && report->WarnedHeading->isVisible());
     EXPECT_TRUE(report->PassedOverLine->isVisible());
-    EXPECT_TRUE(report->PassedOverLine->text().startsWith(QStringLiteral("1 ")));
+    EXPECT_TRUE(report->PassedOverLine->text().startsWith(QStringLiteral("۱ ")));
     report->accept();
     EXPECT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
     EXPECT_TRUE(wizard_.Items.empty());
@@ -225,6 +230,26 @@ TEST_F(ProgressWindowRun, TheOutputFolderIsOpenedOnlyAfterACompletedRunThatAsksF
                       wizard_.Settings.OutputFolder.string());
         }
     }
+}
+
+// A desktop with no file manager: no handler for folders, nothing on the PATH to open one.
+TEST_F(ProgressWindowRun, AnOutputFolderThatCannotBeOpenedIsToldInPersianOverTheWizard) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(temp_.Path().string()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    wizard_.OpenAfterRun = true;
+    wizard_.show();
+    window_.FinishRun(RunEnd::Completed);
+    qputenv("PATH", path);
+    QMessageBox* message = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (message = wizard_.findChild<QMessageBox*>()); }));
+    EXPECT_TRUE(message->text().contains(LeftToRightRun(wizard_.Settings.OutputFolder)))
+        << message->text().toStdString();
+    EXPECT_EQ(message->parentWidget(), &wizard_);
+    EXPECT_TRUE(message->isVisible());
+    message->accept();
 }
 
 TEST_F(ProgressWindowRun, ActivationStartsARunOnlyWhenTheWizardAskedForOne) {
@@ -272,6 +297,59 @@ TEST_F(ProgressWindowRun, TheWizardHearsOfEachRunAndFailuresAboutTheRunAreOneRow
     EXPECT_EQ(wizard_.LastRuns[1].Total, 12);
 }
 
+// A tmpfs of its own, mounted read-only once filled: as root, the one place a write is refused.
+class ReadOnlyPlace {
+  public:
+    ReadOnlyPlace(const fs::path& where, const fs::path& photos) : where_(where) {
+        fs::create_directories(where);
+        mounted_ = mount("tmpfs", where.c_str(), "tmpfs", 0, "size=8m") == 0;
+        if (mounted_ && !photos.empty()) {
+            fs::copy(photos, where / photos.filename(), fs::copy_options::recursive);
+        }
+        readOnly_ = mounted_ && mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                                      "size=8m") == 0;
+    }
+    ~ReadOnlyPlace() {
+        if (mounted_) {
+            umount2(where_.c_str(), MNT_DETACH);
+        }
+    }
+    bool ReadOnly() const { return readOnly_; }
+
+  private:
+    fs::path where_;
+    bool mounted_ = false;
+    bool readOnly_ = false;
+};
+
+// Real runs into a read-only place: a new folder for the photos, and beside the originals.
+TEST_F(ProgressWindowRun, AReadOnlyFolderIsNamedReadOnlyInTheList) {
+    const auto photos = FolderOf("photos", 2);
+    for (const Placement where : {Placement::InNewPath, Placement::NearOrig}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        const fs::path place = temp_ / ("read-only-" + std::to_string(static_cast<int>(where)));
+        ReadOnlyPlace readOnly(place, where == Placement::NearOrig ? photos : fs::path());
+        if (!readOnly.ReadOnly()) {
+            GTEST_SKIP() << "this machine cannot mount a read-only tmpfs here";
+        }
+        wizard_.Settings.Where = where;
+        wizard_.Settings.OutputFolder = place;
+        wizard_.Items = {where == Placement::NearOrig ? place / "photos" : photos};
+        wizard_.show();
+        wizard_.AskForRun();
+        RunReportDialog* report = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
+        ASSERT_GE(report->FailedList->model()->rowCount(), 1);
+        for (int row = 0; row < report->FailedList->model()->rowCount(); ++row) {
+            EXPECT_TRUE(Cell(report->FailedList, row, 1).contains(QStringLiteral("فقط‌خواندنی")))
+                << Cell(report->FailedList, row, 1).toStdString();
+        }
+        const QPointer<RunReportDialog> closing(report);
+        report->accept();
+        ASSERT_TRUE(WaitUntil([&] { return wizard_.isVisible() && closing.isNull(); }));
+    }
+}
+
 // The cancel button, and Escape where the window's focus is (on that button), each end a run of
 // many photos as cancelled.
 TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
@@ -283,7 +361,7 @@ TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
         wizard_.Items = {FolderOf(way, 40)};
         wizard_.show();
         wizard_.AskForRun();
-        ASSERT_TRUE(WaitUntil([this] { return window_.HowMuch->text().toInt() >= 2; }));
+        ASSERT_TRUE(WaitUntil([this] { return QLocale(QLocale::Persian, QLocale::Iran).toInt(window_.HowMuch->text()) >= 2; }));
         cancel();
         ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
         const RunSummary& run = wizard_.LastRuns.back();

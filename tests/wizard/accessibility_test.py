@@ -117,9 +117,10 @@ def check_preview(app, wizard, cli, folder):
         find(preview, "push button", name) or fail(f"no button {name!r} in the preview")
     unnamed = [n.getRoleName() for n in nodes(preview) if n.getRoleName() in ACTING_ROLES and not n.name]
     unnamed and fail("preview controls without a name: " + ", ".join(unnamed))
-    wait_for(lambda: find(preview, "label", "عکس: a.jpg")) or fail("the preview does not name a.jpg")
+    # The name stands in a left-to-right isolate, as the label shows it.
+    wait_for(lambda: find(preview, "label", "عکس: \u2066a.jpg\u2069")) or fail("the preview does not name a.jpg")
     press(find(preview, "push button", "عکس بعدی"))
-    wait_for(lambda: find(preview, "label", "عکس: b.jpg")) or fail("next did not step to b.jpg")
+    wait_for(lambda: find(preview, "label", "عکس: \u2066b.jpg\u2069")) or fail("next did not step to b.jpg")
     press(find(wizard, "radio button", "راست‌چین") or fail("no right alignment"))
 
     pictures = {}

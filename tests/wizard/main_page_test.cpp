@@ -40,6 +40,7 @@
 #include "stamping/codec/jpeg_decoder.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
+#include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
@@ -196,7 +197,10 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
          QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل برنامه بکشید و رها "
                         "کنید تا به لیست اضافه شود."),
          {180, 306, 0, 0}},
-        {page.Label28, QStringLiteral("*. تنها فایل های Jpg پردازش خواهد شد"), {461, 325, 0, 0}},
+        {page.Label28,
+         QStringLiteral("*. تنها فایل‌های ") + LeftToRightRun(QStringLiteral("Jpg")) +
+             QStringLiteral(" پردازش خواهد شد"),
+         {461, 325, 0, 0}},
         {page.Label29,
          QStringLiteral(
              "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
@@ -786,12 +790,19 @@ TEST(TMainPage, TheAboutMessageNamesTheProgramAndItsMakers) {
     });
     page.Label9Click();
     EXPECT_EQ(caption, QStringLiteral("درباره"));
-    const QStringList lines = text.split('\n');
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار"));
-    EXPECT_EQ(lines[1], QStringLiteral("طراح: ") + QStringLiteral(STAMPORA_DESIGNER));
-    EXPECT_EQ(lines[2], QStringLiteral("ایمیل: ") + QStringLiteral(STAMPORA_EMAIL));
-    EXPECT_EQ(lines[3], QStringLiteral("وبلاگ: ") + QStringLiteral(STAMPORA_WEBLOG));
+    // The version --version gives; an address only where the build was given one, never a
+    // placeholder; the Latin words as runs of their own.
+    QStringList expected{QStringLiteral("درج تاریخ شمسی بر روی عکس به صورت دسته ای و خودکار"),
+                         QStringLiteral("نسخه ") + LeftToRightRun(QStringLiteral(STAMPORA_VERSION)),
+                         QStringLiteral("طراح: ") + LeftToRightRun(QStringLiteral(STAMPORA_DESIGNER))};
+    if (!QStringLiteral(STAMPORA_EMAIL).isEmpty()) {
+        expected << QStringLiteral("ایمیل: ") + LeftToRightRun(QStringLiteral(STAMPORA_EMAIL));
+    }
+    if (!QStringLiteral(STAMPORA_WEBLOG).isEmpty()) {
+        expected << QStringLiteral("وبلاگ: ") + LeftToRightRun(QStringLiteral(STAMPORA_WEBLOG));
+    }
+    EXPECT_EQ(text.split('\n'), expected);
+    EXPECT_FALSE(text.contains(QStringLiteral("example.")));
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(icon);
 }
@@ -862,7 +873,7 @@ TEST_F(WizardFiles, TheFolderBrowserAddsAFolderAndChoosesTheOutputFolder) {
         WhenModal([this, accept](QWidget* dialog) {
             auto* browser = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(browser, nullptr);
-            EXPECT_EQ(browser->windowTitle(), QStringLiteral("Select Folder:"));
+            EXPECT_EQ(browser->windowTitle(), QStringLiteral("انتخاب پوشه"));
             browser->setDirectory(Shown(temp_.Path()));
             browser->selectFile(QStringLiteral("2014"));
             QMetaObject::invokeMethod(browser, accept ? "accept" : "reject");

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
+#include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 #include "wizard/main_page.h"
 #include "wizard/preview_picture.h"
+#include "wizard/preview_place.h"
 
 namespace stampora {
 namespace {
@@ -159,6 +162,82 @@ TEST_F(PreviewWindowTest, AStampPastTheEdgeIsOutlinedWhereItWouldStandAndSaidInP
 
     AndWait([&] { page_.FromTopMarg->setText(QStringLiteral("15")); });
     EXPECT_TRUE(page_.Preview->Notes->text().isEmpty());
+}
+
+// A name that starts with digits reads as it is written: its digits at its left, before the
+// letters, in the right-to-left window; its path, in the tooltip, alike.
+TEST_F(PreviewWindowTest, ADigitsFirstNameKeepsItsOrderInTheNameLine) {
+    const fs::path photo = temp_ / "32-lens_data.jpeg";
+    WriteFlatJpeg(photo, 64, 48, SyntheticKind::Rgb);
+    page_.WMDropFiles({photo});
+    AndWait([&] { page_.OpenPreview(); });
+    const QString name = QStringLiteral("32-lens_data.jpeg");
+    const QString shown = Name();
+    ASSERT_TRUE(shown.contains(LeftToRightRun(name))) << shown.toStdString();
+    EXPECT_EQ(page_.Preview->PhotoName->toolTip(), LeftToRightRun(photo));
+
+    // As the label draws it: the "2" left of the "l".
+    QTextLayout layout(shown, page_.Preview->PhotoName->font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(2000);
+    layout.endLayout();
+    const qsizetype at = shown.indexOf(name);
+    EXPECT_LT(line.cursorToX(static_cast<int>(at + 1)),
+              line.cursorToX(static_cast<int>(at + name.indexOf('l'))));
+    if (const QString shots = qEnvironmentVariable("STAMPORA_SCREENSHOTS"); !shots.isEmpty()) {
+        page_.Preview->grab().save(shots + QStringLiteral("/preview-digits-first.png"));
+    }
+}
+
+// The preview opens beside the wizard on any screen that holds both, and only a screen too small
+// for both lets them overlap; it always stays on the screen.
+TEST(PreviewPlace, BesideTheWizardWheneverTheScreenHoldsBoth) {
+    const QSize wizard(686, 468), wanted(720, 560);
+    const int smallest = 440;
+    struct Case {
+        QRect screen;
+        int wizardLeft;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, 617, false},   // room on either side
+        {{0, 0, 1920, 1080}, 1200, false},  // room on the left only
+        {{0, 0, 1280, 800}, 297, false},    // centred, neither side has room: narrowed or moved
+        {{0, 0, 1366, 768}, 340, false},
+        {{1920, 0, 1280, 1024}, 2217, false},  // a second screen, at its right
+        {{0, 0, 1024, 768}, 169, true},     // too small for both
+        {{0, 0, 800, 600}, 57, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        const QRect before(QPoint(c.wizardLeft, c.screen.top() + 100), wizard);
+        const PreviewPlace place = PlaceBesideWizard(before, wanted, smallest, c.screen);
+        const QRect after(place.Wizard, wizard);
+        EXPECT_TRUE(c.screen.contains(after)) << c.screen.width();
+        EXPECT_TRUE(c.screen.contains(place.Preview));
+        EXPECT_EQ(place.Preview.intersects(after), c.overlaps);
+        EXPECT_GE(place.Preview.width(), std::min(smallest, c.screen.width()));
+        EXPECT_LE(place.Preview.width(), wanted.width());
+        if (c.screen.width() >= 2 * wanted.width() + wizard.width()) {
+            EXPECT_EQ(place.Wizard, before.topLeft());  // nothing moves where both sides have room
+            EXPECT_EQ(place.Preview.size(), wanted);
+        }
+    }
+}
+
+// The real windows, on the screen the tests have.
+TEST_F(PreviewWindowTest, TheOpenedPreviewDoesNotCoverTheWizardWhenTheScreenHoldsBoth) {
+    page_.show();
+    AndWait([&] { page_.OpenPreview(); });
+    const QRect screen = page_.screen()->availableGeometry();
+    const bool room = screen.width() >= page_.frameGeometry().width() + 8 + 440;
+    EXPECT_EQ(page_.Preview->frameGeometry().intersects(page_.frameGeometry()), !room)
+        << screen.width();
+    EXPECT_TRUE(screen.contains(page_.Preview->frameGeometry()));
 }
 
 }  // namespace

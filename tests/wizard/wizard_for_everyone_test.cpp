@@ -32,6 +32,8 @@
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
 #include "wizard/main_page.h"
+#include "wizard/preview_picture.h"
+#include "wizard/preview_window.h"
 #include "wizard/remembered_choices.h"
 
 namespace stampora {
@@ -269,6 +271,7 @@ TEST(WizardForEveryone, TheFontDialogOpensOnTheStampsFontInPersianAndOkChangesNo
     const StampSettings before = page.ReadStampSettings();
     QFont offered;
     QStringList buttons;
+    QStringList fields;
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
@@ -276,6 +279,9 @@ TEST(WizardForEveryone, TheFontDialogOpensOnTheStampsFontInPersianAndOkChangesNo
         offered = dialog->currentFont();
         for (auto* button : dialog->findChildren<QPushButton*>()) {
             buttons << button->text();
+        }
+        for (auto* field : dialog->findChildren<QLineEdit*>()) {
+            fields << field->text();
         }
         dialog->accept();
     });
@@ -294,6 +300,67 @@ TEST(WizardForEveryone, TheFontDialogOpensOnTheStampsFontInPersianAndOkChangesNo
         EXPECT_FALSE(text.contains(QStringLiteral("OK")) || text.contains(QStringLiteral("Cancel")))
             << text.toStdString();
     }
+    // Its sample line writes what a stamp writes, not Latin letters.
+    EXPECT_TRUE(fields.contains(QStringLiteral("۱۴۰۲/۰۱/۰۱ ساعت ۱۲:۳۰ — نمونه")))
+        << fields.join(" | ").toStdString();
+    EXPECT_FALSE(fields.contains(QStringLiteral("AaBbYyZz")));
+}
+
+// The pixels of two drawings that differ plainly: where a text drawn on the second shows.
+int PlainlyDifferent(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            count += std::max({std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                               std::abs(p.blue() - q.blue())}) > 64;
+        }
+    }
+    return count;
+}
+
+// The colour sample on the font page shows whatever the colour: a light one, a dark one, the
+// page's own grey.
+TEST(WizardForEveryone, TheColourSampleShowsForAnyColour) {
+    TMainPage page(nullptr);
+    page.show();
+    const QColor colours[] = {Qt::white, Qt::yellow, Qt::black, QColor(240, 240, 240),
+                              page.palette().color(QPalette::Window), QColor(128, 128, 128)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name().toStdString());
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(colour);
+            dialog->accept();
+        });
+        page.Label25Click();
+        ASSERT_EQ(page.DialogColor, colour);
+        const QImage sample = page.TextPreview->grab().toImage();
+        if (const QString shots = qEnvironmentVariable("STAMPORA_SCREENSHOTS");
+            !shots.isEmpty() && colour == Qt::white) {
+            page.grab().save(shots + QStringLiteral("/wizard-font-page-white.png"));
+        }
+        SetTextColor(page.TextPreview, Qt::transparent, ColorUse::Sample);  // its background alone
+        const QImage empty = page.TextPreview->grab().toImage();
+        EXPECT_GT(PlainlyDifferent(sample, empty), 40);
+    }
+}
+
+// The empty preview's words read 4.5 : 1 on a light and a dark desktop.
+TEST(WizardForEveryone, TheEmptyPreviewReadsOnALightAndADarkPalette) {
+    const QPalette original = QApplication::palette();
+    for (const auto& [name, palette] : {std::pair{"light", original}, {"dark", DarkPalette()}}) {
+        SCOPED_TRACE(name);
+        QApplication::setPalette(palette);
+        TMainPage page(nullptr);
+        page.show();
+        page.OpenPreview();
+        ASSERT_TRUE(WaitUntil([&] { return page.Preview->PhotoName->text().size() > 0; }));
+        EXPECT_GE(DrawnContrast(page.Preview->Picture->grab().toImage()), 4.5);
+    }
+    QApplication::setPalette(original);
 }
 
 TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesBack) {
