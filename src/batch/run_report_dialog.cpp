@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "batch/file_item_kind.h"
+#include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 
 namespace stampora {
@@ -114,7 +117,47 @@ QString PersianCount(size_t count) {
     return QLocale(QLocale::Persian, QLocale::Iran).toString(static_cast<qulonglong>(count));
 }
 
+// A Latin word or a path as a left-to-right run of its own inside a Persian sentence.
+QString Isolated(const QString& text) {
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
+QString WalkNotesText(const RunReport& report) {
+    QStringList lines;
+    if (!report.OtherPictures.empty()) {
+        size_t total = 0;
+        QStringList kinds;
+        for (const auto& [kind, count] : report.OtherPictures) {
+            total += count;
+            kinds << PersianCount(count) + QChar(' ') + Isolated(QString::fromStdString(kind));
+        }
+        lines << PersianCount(total) +
+                     QStringLiteral(" تصویر از گونه‌هایی که برنامه مهر نمی‌زند در پوشه‌ها بود و "
+                                    "کنار گذاشته شد: ") +
+                     kinds.join(QStringLiteral("، ")) + QChar('.');
+    }
+    if (report.CarryingStamp > 0) {
+        lines << PersianCount(report.CarryingStamp) +
+                     QStringLiteral(" عکس در پوشه‌ها پیش‌تر مهر خورده بود و دوباره مهر نخورد.");
+    }
+    for (const QString& folder : report.SubFoldersLeft) {
+        lines << QStringLiteral("پوشه ") + Isolated(folder) +
+                     QStringLiteral(" عکسی ندارد، اما زیرپوشه دارد؛ برای مهر زدن عکس‌های "
+                                    "زیرپوشه‌ها، «شامل زیرپوشه‌ها» را در صفحه فهرست بزنید.");
+    }
+    return lines.join(QChar('\n'));
+}
+
 }  // namespace
+
+void RunReport::AddWalkNote(const std::filesystem::path& path, PassOver why) {
+    switch (why) {
+        case PassOver::MarkedCopy: ++PassedOver; break;
+        case PassOver::CarriesRecord: ++CarryingStamp; break;
+        case PassOver::OtherPicture: ++OtherPictures[OtherPictureKind(path).value_or("?")]; break;
+        case PassOver::SubFoldersLeft: SubFoldersLeft.push_back(PathText(path)); break;
+    }
+}
 
 void RunReport::AddFailed(const QString& path, const Error& error) {
     ++FailedPhotos;
@@ -144,7 +187,8 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
       WarnedHeading(new QLabel(
           QStringLiteral("این عکس‌ها مهر خوردند، اما با هشدار:"), this)),
       WarnedList(NoteList(report.Warned, this)),
-      PassedOverLine(new QLabel(this)) {
+      PassedOverLine(new QLabel(this)),
+      WalkNotesLine(new QLabel(WalkNotesText(report), this)) {
     setWindowTitle(QStringLiteral("گزارش پایان کار"));
     setLayoutDirection(Qt::RightToLeft);
     resize(640, report.Failed.empty() || report.Warned.empty() ? 320 : 480);
@@ -156,6 +200,8 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
         QStringLiteral(" پایان می‌یابد) در پوشه‌ها بود و دوباره مهر نخورد."));
     PassedOverLine->setWordWrap(true);
     PassedOverLine->setVisible(report.PassedOver > 0);
+    WalkNotesLine->setWordWrap(true);
+    WalkNotesLine->setVisible(!WalkNotesLine->text().isEmpty());
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("بستن"), QDialogButtonBox::AcceptRole);
@@ -165,6 +211,7 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     AddSection(layout, FailedHeading, FailedList, !report.Failed.empty());
     AddSection(layout, WarnedHeading, WarnedList, !report.Warned.empty());
     layout->addWidget(PassedOverLine);
+    layout->addWidget(WalkNotesLine);
     layout->addWidget(buttons);
 }
 

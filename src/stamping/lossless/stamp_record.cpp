@@ -3,6 +3,8 @@
 #include "stamping/codec/byte_order.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -108,6 +110,32 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
     }
     record.OriginalBlocks.assign(bytes.begin() + RecordHeader, bytes.end());
     return std::optional<StampRecord>{std::move(record)};
+}
+
+bool FileCarriesRecord(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 2 + 2 + Signature.size()> head{};  // marker, length, signature
+    if (!in.read(head.data(), 2) || static_cast<uint8_t>(head[0]) != 0xFF ||
+        static_cast<uint8_t>(head[1]) != 0xD8) {
+        return false;
+    }
+    // Up to the first segment that is not an APPn, COM or table: the picture's data follows.
+    while (in.read(head.data(), 4) && static_cast<uint8_t>(head[0]) == 0xFF) {
+        const int marker = static_cast<uint8_t>(head[1]);
+        const auto length = static_cast<std::streamoff>(static_cast<uint8_t>(head[2]) << 8 |
+                                                        static_cast<uint8_t>(head[3]));
+        if (marker == 0xDA || marker == 0xD9 || length < 2) {
+            return false;
+        }
+        const std::streamoff next = static_cast<std::streamoff>(in.tellg()) + length - 2;
+        if (marker == RecordMarker && length >= static_cast<std::streamoff>(2 + Signature.size()) &&
+            in.read(head.data() + 4, Signature.size()) &&
+            std::memcmp(head.data() + 4, Signature.data(), Signature.size()) == 0) {
+            return true;
+        }
+        in.seekg(next);
+    }
+    return false;
 }
 
 std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments) {
