@@ -5,27 +5,22 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 #include <set>
 
 #include "batch/photo_walk.h"
+#include "stamping/photo_file.h"
 
 namespace stampora {
 
 namespace fs = std::filesystem;
 
 std::optional<bool> StartsAsJpeg(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::array<uint8_t, 3> start{};
+    const auto read = ReadUntouched(file, 0, start);
+    if (!read) {
         return std::nullopt;
     }
-    std::array<char, 3> start{};
-    in.read(start.data(), start.size());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return in.gcount() == 3 && static_cast<uint8_t>(start[0]) == 0xFF &&
-           static_cast<uint8_t>(start[1]) == 0xD8 && static_cast<uint8_t>(start[2]) == 0xFF;
+    return *read == start.size() && start == std::array<uint8_t, 3>{0xFF, 0xD8, 0xFF};
 }
 
 std::optional<std::string> OtherPictureKind(const fs::path& file) {

@@ -11,7 +11,8 @@ namespace stampora {
 // What a file is, judged cheaply before it is read whole: by the first bytes of a file named by
 // itself, and by the names of the picture kinds the program does not take.
 
-// True when the file starts as every JPEG does (FF D8 FF); nothing when it cannot be read.
+// True when the file starts as every JPEG does (FF D8 FF); nothing when it cannot be read without
+// moving its access time.
 std::optional<bool> StartsAsJpeg(const std::filesystem::path& file);
 
 // The kind of picture a name ends in when it is not one the program takes: "PNG", "HEIC",

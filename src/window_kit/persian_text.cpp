@@ -56,7 +56,7 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
                    QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
         case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
         case ErrorKind::NotAPhoto:
-            return QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد؛ تنها عکس‌های JPEG مهر می‌خورند");
+            return QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد");
         case ErrorKind::NotJpeg:
             return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
         case ErrorKind::TooManyPixels:

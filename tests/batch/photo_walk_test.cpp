@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -283,6 +284,24 @@ TEST(PhotoWalk, PassesOverPhotosCarryingAStampRecordInFoldersOnly) {
     EXPECT_EQ(WalkAll({folder / "album/2.jpg"}).Photos.size(), 1u);
     settings.Restamp = true;
     EXPECT_FALSE(WalkOptionsFor(settings).PassOverStamped);
+}
+
+// What the walk reads of a photo (a header's record, a file item's first bytes) leaves its access
+// time as it was: the run reads it afterwards, for a fallback date or to keep the file times.
+TEST(PhotoWalk, LooksIntoPhotosWithoutMovingTheirAccessTimes) {
+    testing::TempFolder folder;
+    testing::FolderOfPhotos(folder / "album", 1);
+    testing::WriteFlatJpeg(folder / "odd name", 16, 16, testing::SyntheticKind::Rgb);
+    const timespec old[2] = {{1012345678, 0}, {981173106, 0}};  // accessed in 2002
+    for (const fs::path& photo : {folder / "album/1.jpg", folder / "odd name"}) {
+        ASSERT_EQ(utimensat(AT_FDCWD, photo.c_str(), old, 0), 0);
+    }
+    EXPECT_EQ(WalkAll({folder / "album", folder / "odd name"}).Photos.size(), 2u);
+    for (const fs::path& photo : {folder / "album/1.jpg", folder / "odd name"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(photo.c_str(), &info), 0);
+        EXPECT_EQ(info.st_atim.tv_sec, old[0].tv_sec) << photo;
+    }
 }
 
 TEST(HasJpegExtension, MatchesTheThreeJpegEndingsInAnyCaseOnly) {

@@ -293,7 +293,7 @@ TEST_F(ProgressWindowRun, NothingTheRunMetVanishesWithoutAWord) {
     testing::WriteBytes(folder / "b.png", {0x89, 'P', 'N', 'G'});
     testing::WriteBytes(folder / "c.HEIC", {'x'});
     testing::WriteBytes(folder / "d.png", {'x'});
-    WriteFlatJpeg(folder / "undated.jpg", 32, 32, SyntheticKind::Rgb);
+    WriteFlatJpeg(folder / "undated.jpg", 640, 480, SyntheticKind::Rgb);
     testing::WriteBytes(temp_ / "screenshot.png", {0x89, 'P', 'N', 'G'});
     const fs::path trip = FolderOf("Trip/2024", 1).parent_path();
     wizard_.Items = {temp_ / "screenshot.png", folder, trip};

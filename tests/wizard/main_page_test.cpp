@@ -1019,6 +1019,9 @@ TEST(WizardCycle, RunsOneAfterAnotherWithTheSettingsKept) {
     fs::create_directories(temp / "in" / "2014");
     WriteFlatJpeg(temp / "in" / "2014" / "a.jpg", 64, 48, SyntheticKind::Rgb);
     WriteFlatJpeg(temp / "in" / "2014" / "b.jpg", 64, 48, SyntheticKind::Rgb);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        testing::AddCaptureDate(temp / "in" / "2014" / name);  // no warning stops the cycle
+    }
 
     TPrsFrm progress;
     TMainPage wizard(&progress);

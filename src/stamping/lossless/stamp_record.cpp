@@ -1,10 +1,9 @@
 #include "stamping/lossless/stamp_record.h"
 
 #include "stamping/codec/byte_order.h"
+#include "stamping/photo_file.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <cstring>
 #include <map>
 #include <string_view>
@@ -113,27 +112,26 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
 }
 
 bool FileCarriesRecord(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 2 + 2 + Signature.size()> head{};  // marker, length, signature
-    if (!in.read(head.data(), 2) || static_cast<uint8_t>(head[0]) != 0xFF ||
-        static_cast<uint8_t>(head[1]) != 0xD8) {
+    // The segments before the picture: a camera's EXIF, XMP and ICC profile fit in this many.
+    constexpr size_t HeaderBytes = 256 * 1024;
+    std::vector<uint8_t> head(HeaderBytes);
+    const auto read = ReadUntouched(file, 0, head);
+    if (!read || *read < 4 || head[0] != 0xFF || head[1] != 0xD8) {
         return false;
     }
-    // Up to the first segment that is not an APPn, COM or table: the picture's data follows.
-    while (in.read(head.data(), 4) && static_cast<uint8_t>(head[0]) == 0xFF) {
-        const int marker = static_cast<uint8_t>(head[1]);
-        const auto length = static_cast<std::streamoff>(static_cast<uint8_t>(head[2]) << 8 |
-                                                        static_cast<uint8_t>(head[3]));
+    // Each segment skipped by its length, up to the picture's data.
+    for (size_t at = 2; at + 4 <= *read && head[at] == 0xFF;) {
+        const int marker = head[at + 1];
+        const size_t length = static_cast<size_t>(head[at + 2]) << 8 | head[at + 3];
         if (marker == 0xDA || marker == 0xD9 || length < 2) {
             return false;
         }
-        const std::streamoff next = static_cast<std::streamoff>(in.tellg()) + length - 2;
-        if (marker == RecordMarker && length >= static_cast<std::streamoff>(2 + Signature.size()) &&
-            in.read(head.data() + 4, Signature.size()) &&
-            std::memcmp(head.data() + 4, Signature.data(), Signature.size()) == 0) {
+        const size_t payload = at + 4;
+        if (marker == RecordMarker && payload + Signature.size() <= *read &&
+            std::memcmp(&head[payload], Signature.data(), Signature.size()) == 0) {
             return true;
         }
-        in.seekg(next);
+        at += 2 + length;
     }
     return false;
 }

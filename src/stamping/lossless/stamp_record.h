@@ -31,6 +31,7 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
 
 // True when the file's header holds a part of our record: only the segments before the picture
 // are looked at, each skipped by its length, so that a folder walk can ask it of every photo.
+// A file that cannot be read without moving its access time is not looked into (false).
 bool FileCarriesRecord(const std::filesystem::path& file);
 
 // The segments without the record's.
