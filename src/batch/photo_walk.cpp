@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "batch/file_item_kind.h"
+#include "stamping/lossless/stamp_record.h"
 #include "stamping/output_target.h"
 
 namespace stampora {
@@ -31,18 +33,27 @@ std::optional<std::pair<dev_t, ino_t>> FolderIdentity(const fs::path& folder) {
     return std::pair{info.st_dev, info.st_ino};
 }
 
-// The folder's entries that a walk looks at, in name order: the names of photos and, when it
-// goes into sub-folders, the folders (through links).
-Result<std::vector<fs::path>> ListEntries(const fs::path& folder, bool withFolders,
-                                          std::vector<bool>& isFolder) {
-    std::vector<std::pair<fs::path, bool>> entries;
+// A folder's entries that a walk looks at, in name order: the names of photos and of pictures
+// of other kinds and, when it goes into sub-folders, the folders (through links).
+struct Listing {
+    std::vector<std::pair<fs::path, FolderEntryKind>> Entries;
+    bool HasSubFolders = false;
+};
+
+Result<Listing> ListEntries(const fs::path& folder, bool withFolders) {
+    Listing listing;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
-        if (withFolders && it->is_directory(ignored)) {
-            entries.emplace_back(it->path(), true);
+        if (it->is_directory(ignored)) {
+            listing.HasSubFolders = true;
+            if (withFolders) {
+                listing.Entries.emplace_back(it->path(), FolderEntryKind::Folder);
+            }
         } else if (HasJpegExtension(it->path())) {
-            entries.emplace_back(it->path(), false);
+            listing.Entries.emplace_back(it->path(), FolderEntryKind::Photo);
+        } else if (OtherPictureKind(it->path())) {
+            listing.Entries.emplace_back(it->path(), FolderEntryKind::OtherPicture);
         }
     }
     if (error) {
@@ -50,14 +61,8 @@ Result<std::vector<fs::path>> ListEntries(const fs::path& folder, bool withFolde
                      .Path = folder.string(),
                      .Detail = error.message()};
     }
-    std::sort(entries.begin(), entries.end());
-    std::vector<fs::path> paths;
-    isFolder.clear();
-    for (auto& [path, folderEntry] : entries) {
-        paths.push_back(std::move(path));
-        isFolder.push_back(folderEntry);
-    }
-    return paths;
+    std::sort(listing.Entries.begin(), listing.Entries.end());
+    return listing;
 }
 
 bool IsLink(const fs::path& path) {
@@ -69,6 +74,11 @@ bool IsLink(const fs::path& path) {
 WalkStep Missing(const fs::path& path) {
     const auto kind = IsLink(path) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
     return WalkStep{.Problem = Error{.Kind = kind, .Path = path.string()}};
+}
+
+bool IsRegularFile(const fs::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ bool IsStampedCopy(const fs::path& path) {
 WalkOptions WalkOptionsFor(const StampSettings& settings) {
     return {.IncludeSubFolders = settings.IncludeSubFolders,
             .OutputFolder =
-                settings.Where == Placement::InNewPath ? settings.OutputFolder : fs::path()};
+                settings.Where == Placement::InNewPath ? settings.OutputFolder : fs::path(),
+            .PassOverStamped = !settings.Restamp};
 }
 
 PhotoWalk::PhotoWalk(std::vector<fs::path> items, WalkOptions options)
@@ -111,17 +122,40 @@ std::optional<WalkStep> PhotoWalk::EnterFolder(const fs::path& folder, bool list
             return std::nullopt;
         }
     }
-    std::vector<bool> isFolder;
-    auto entries = ListEntries(folder, options_.IncludeSubFolders, isFolder);
-    if (!entries) {
-        return WalkStep{.Problem = entries.Failure()};
+    auto listing = ListEntries(folder, options_.IncludeSubFolders);
+    if (!listing) {
+        return WalkStep{.Problem = listing.Failure()};
     }
     Folder walked;
-    for (size_t i = 0; i < entries->size(); ++i) {
-        walked.Entries.push_back({std::move((*entries)[i]), isFolder[i]});
+    bool photos = false;
+    for (auto& [path, kind] : listing->Entries) {
+        walked.Entries.push_back({std::move(path), kind});
+        photos = photos || walked.Entries.back().Kind == FolderEntryKind::Photo;
     }
     folders_.push_back(std::move(walked));
+    if (listed && !options_.IncludeSubFolders && listing->HasSubFolders && !photos) {
+        return WalkStep{.Photo = folder, .ListedFolder = listed_,
+                        .PassedOver = PassOver::SubFoldersLeft};
+    }
     return std::nullopt;
+}
+
+// A photo met in a folder, or the reason it is passed over; nothing when it is skipped.
+std::optional<WalkStep> PhotoWalk::PhotoStep(const Entry& entry, bool first) {
+    const auto passedOver = [&](PassOver why) {
+        return WalkStep{.Photo = entry.Path, .ListedFolder = listed_, .PassedOver = why};
+    };
+    if (IsStampedCopy(entry.Path)) {
+        return passedOver(PassOver::MarkedCopy);
+    }
+    if (!FirstVisit(entry.Path)) {
+        return std::nullopt;
+    }
+    if (options_.PassOverStamped && FileCarriesRecord(entry.Path)) {
+        return passedOver(PassOver::CarriesRecord);
+    }
+    return WalkStep{entry.Path, first ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder,
+                    std::nullopt, listed_};
 }
 
 std::optional<WalkStep> PhotoWalk::NextInFolders() {
@@ -132,9 +166,16 @@ std::optional<WalkStep> PhotoWalk::NextInFolders() {
             continue;
         }
         const Entry entry = folder.Entries[folder.Next++];
-        if (entry.IsFolder) {
+        if (entry.Kind == FolderEntryKind::Folder) {
             if (auto problem = EnterFolder(entry.Path, false)) {
                 return problem;
+            }
+            continue;
+        }
+        if (entry.Kind == FolderEntryKind::OtherPicture) {
+            if (IsRegularFile(entry.Path)) {
+                return WalkStep{.Photo = entry.Path, .ListedFolder = listed_,
+                                .PassedOver = PassOver::OtherPicture};
             }
             continue;
         }
@@ -146,14 +187,9 @@ std::optional<WalkStep> PhotoWalk::NextInFolders() {
         if (!S_ISREG(info.st_mode)) {
             continue;
         }
-        if (IsStampedCopy(entry.Path)) {
-            return WalkStep{.Photo = entry.Path, .ListedFolder = listed_, .PassedOver = true};
+        if (auto step = PhotoStep(entry, first)) {
+            return step;
         }
-        if (!FirstVisit(entry.Path)) {
-            continue;
-        }
-        return WalkStep{entry.Path, first ? PhotoPlace::FirstInFolder : PhotoPlace::LaterInFolder,
-                        std::nullopt, listed_};
     }
     return std::nullopt;
 }
@@ -166,6 +202,9 @@ std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
     if (!S_ISDIR(info.st_mode)) {
         if (!FirstVisit(item)) {
             return std::nullopt;
+        }
+        if (auto problem = FileItemProblem(item)) {
+            return WalkStep{.Photo = item, .Problem = std::move(problem)};
         }
         return WalkStep{item, PhotoPlace::FileItem};
     }

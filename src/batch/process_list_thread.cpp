@@ -41,13 +41,13 @@ struct Ticket {
     std::vector<size_t> After;
 };
 
-// What became of a ticket: a photo handled, an item that gave none, a stamped copy passed over,
-// or a photo left alone because the run was cancelled while it waited for an earlier one.
+// What became of a ticket: a photo handled, an item that gave none, something passed over, or a
+// photo left alone because the run was cancelled while it waited for an earlier one.
 struct Handled {
     PhotoPlace Place = PhotoPlace::FileItem;
     std::optional<PhotoOutcome> Outcome;
     std::optional<Error> Problem;
-    std::optional<fs::path> PassedOver;
+    std::optional<std::pair<fs::path, PassOver>> PassedOver;
 };
 
 // Hands out the run's photos in list order to the stamping threads and issues their display
@@ -110,8 +110,10 @@ std::optional<Ticket> StampingPipeline::Take() {
             Stop(false);
             return std::nullopt;
         }
-        // The cancel is tested before each photo, and before an item reported as giving none.
-        if (run_.Stopping || run_.CancelRequested()) {
+        // The cancel is tested before each photo, and before an item reported as giving none;
+        // not before the walk's notes of what it passed over, which are no items of the list.
+        const bool note = step->PassedOver && *step->PassedOver != PassOver::MarkedCopy;
+        if (run_.Stopping || (!note && run_.CancelRequested())) {
             Stop(!run_.Stopping);
             return std::nullopt;
         }
@@ -119,7 +121,8 @@ std::optional<Ticket> StampingPipeline::Take() {
         if (ticket.Step.Problem || ticket.Step.PassedOver) {
             Finish(ticket, {.Problem = ticket.Step.Problem,
                             .PassedOver = ticket.Step.PassedOver
-                                              ? std::optional(ticket.Step.Photo)
+                                              ? std::optional(std::pair(ticket.Step.Photo,
+                                                                        *ticket.Step.PassedOver))
                                               : std::nullopt});
             continue;
         }
@@ -216,8 +219,11 @@ void StampingPipeline::IssueDueRequests() {
         run_.Requests.Issue([&](RunDisplay& display) {
             if (next->second.Problem) {
                 display.ReportProblem(*next->second.Problem);
-            } else if (next->second.PassedOver) {
-                display.ReportPassedOver(*next->second.PassedOver);
+            } else if (const auto& passed = next->second.PassedOver;
+                       passed && passed->second == PassOver::MarkedCopy) {
+                display.ReportPassedOver(passed->first);
+            } else if (passed) {
+                display.ReportWalkNote(passed->first, passed->second);
             } else if (next->second.Outcome) {
                 IssuePhotoRequests(display, next->second);
             }

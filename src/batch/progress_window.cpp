@@ -72,6 +72,9 @@ class TPrsFrm::Display : public RunDisplay {
     void ReportPassedOver(const std::filesystem::path&) override {
         Post([](TPrsFrm& w) { ++w.report_.PassedOver; });
     }
+    void ReportWalkNote(const std::filesystem::path& path, PassOver why) override {
+        Post([path, why](TPrsFrm& w) { w.report_.AddWalkNote(path, why); });
+    }
     void FinishRun(RunEnd end) override {
         Post([end](TPrsFrm& w) { w.FinishRun(end); });
     }

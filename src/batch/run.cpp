@@ -2,6 +2,17 @@
 
 namespace stampora {
 
+namespace {
+
+// Taking stamps off needs the stamped photos.
+WalkOptions RunWalkOptions(const ThreadParams& params) {
+    WalkOptions options = WalkOptionsFor(params.Settings);
+    options.PassOverStamped = options.PassOverStamped && params.Mode != RunMode::Unstamp;
+    return options;
+}
+
+}  // namespace
+
 void RunRequests::PublishTotal(int64_t total) {
     std::lock_guard lock(mutex_);
     if (!ended_) {
@@ -23,7 +34,7 @@ bool RunRequests::Ended() const {
 
 Run::Run(ThreadParams params)
     : Params(std::move(params)),
-      Walk(Params.Items, WalkOptionsFor(Params.Settings)),
+      Walk(Params.Items, RunWalkOptions(Params)),
       Requests(*Params.Display) {}
 
 bool Run::CancelRequested() const {

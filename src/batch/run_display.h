@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "batch/photo_walk.h"
 #include "stamping/process_photo.h"
 #include "stamping/result.h"
 
@@ -31,6 +32,9 @@ class RunDisplay {
     virtual void ReportProblem(const Error& problem) = 0;
     // A copy that the beside placement wrote, met in a folder and not stamped again.
     virtual void ReportPassedOver(const std::filesystem::path& copy) = 0;
+    // Anything else a folder walk passed over, with why: a photo stamped already, a picture of
+    // another kind, a listed folder whose sub-folders were left.
+    virtual void ReportWalkNote(const std::filesystem::path& path, PassOver why) = 0;
     // The last request of a run.
     virtual void FinishRun(RunEnd end) = 0;
 };

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "batch/file_item_kind.h"
 #include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 
@@ -141,7 +143,42 @@ std::optional<std::string> RunWideReason(const Error& error) {
     }
 }
 
+QString WalkNotesText(const RunReport& report) {
+    QStringList lines;
+    if (!report.OtherPictures.empty()) {
+        size_t total = 0;
+        QStringList kinds;
+        for (const auto& [kind, count] : report.OtherPictures) {
+            total += count;
+            kinds << PersianNumber(static_cast<int64_t>(count)) + QChar(' ') + LeftToRightRun(QString::fromStdString(kind));
+        }
+        lines << PersianNumber(static_cast<int64_t>(total)) +
+                     QStringLiteral(" تصویر از گونه‌هایی که برنامه مهر نمی‌زند در پوشه‌ها بود و "
+                                    "کنار گذاشته شد: ") +
+                     kinds.join(QStringLiteral("، ")) + QChar('.');
+    }
+    if (report.CarryingStamp > 0) {
+        lines << PersianNumber(static_cast<int64_t>(report.CarryingStamp)) +
+                     QStringLiteral(" عکس در پوشه‌ها پیش‌تر مهر خورده بود و دوباره مهر نخورد.");
+    }
+    for (const QString& folder : report.SubFoldersLeft) {
+        lines << QStringLiteral("پوشه ") + LeftToRightRun(folder) +
+                     QStringLiteral(" عکسی ندارد، اما زیرپوشه دارد؛ برای مهر زدن عکس‌های "
+                                    "زیرپوشه‌ها، «شامل زیرپوشه‌ها» را در صفحه فهرست بزنید.");
+    }
+    return lines.join(QChar('\n'));
+}
+
 }  // namespace
+
+void RunReport::AddWalkNote(const std::filesystem::path& path, PassOver why) {
+    switch (why) {
+        case PassOver::MarkedCopy: ++PassedOver; break;
+        case PassOver::CarriesRecord: ++CarryingStamp; break;
+        case PassOver::OtherPicture: ++OtherPictures[OtherPictureKind(path).value_or("?")]; break;
+        case PassOver::SubFoldersLeft: SubFoldersLeft.push_back(PathText(path)); break;
+    }
+}
 
 void RunReport::AddFailed(const QString& path, const Error& error) {
     ++FailedPhotos;
@@ -179,7 +216,8 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
           QStringLiteral("این عکس‌ها مهر خوردند، اما با هشدار:"), this)),
       WarnedList(NoteList(report.Warned, this)),
       Details(new QPlainTextEdit(this)),
-      PassedOverLine(new QLabel(this)) {
+      PassedOverLine(new QLabel(this)),
+      WalkNotesLine(new QLabel(WalkNotesText(report), this)) {
     setWindowTitle(QStringLiteral("گزارش پایان کار"));
     setLayoutDirection(Qt::RightToLeft);
     resize(640, report.Failed.empty() || report.Warned.empty() ? 320 : 480);
@@ -191,6 +229,8 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
                                            "نخورد."));
     PassedOverLine->setWordWrap(true);
     PassedOverLine->setVisible(report.PassedOver > 0);
+    WalkNotesLine->setWordWrap(true);
+    WalkNotesLine->setVisible(!WalkNotesLine->text().isEmpty());
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("بستن"), QDialogButtonBox::AcceptRole);
@@ -213,6 +253,7 @@ RunReportDialog::RunReportDialog(const RunReport& report, QWidget* parent)
     AddSection(layout, WarnedHeading, WarnedList, !report.Warned.empty());
     layout->addWidget(Details);
     layout->addWidget(PassedOverLine);
+    layout->addWidget(WalkNotesLine);
     layout->addWidget(buttons);
 
     for (QTableView* list : {FailedList, WarnedList}) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/photo_walk.h"
 #include "stamping/result.h"
 
 class QLabel;
@@ -33,13 +34,21 @@ struct RunReport {
     std::vector<PhotoNote> Warned;  // stamped, with a warning
     size_t FailedPhotos = 0;
     size_t PassedOver = 0;  // stamped copies met in folders, not stamped again
+    size_t CarryingStamp = 0;  // photos met in folders that carry a stamp record
+    std::map<std::string, size_t> OtherPictures;  // pictures of other kinds met, by kind
+    std::vector<QString> SubFoldersLeft;  // listed folders with only sub-folders, walked without
 
     // A photo (its path as text) that failed; one that failed for the same reason about the run
     // (the output folder, a full disk, a setting) as another joins its note.
     void AddFailed(const QString& path, const Error& error);
     // A photo stamped with these warnings: one note, whatever their number.
     void AddWarned(const QString& path, const std::vector<Warning>& warnings);
-    bool Empty() const { return Failed.empty() && Warned.empty() && PassedOver == 0; }
+    // What a folder walk passed over, other than the beside placement's copies.
+    void AddWalkNote(const std::filesystem::path& path, PassOver why);
+    bool Empty() const {
+        return Failed.empty() && Warned.empty() && PassedOver == 0 && CarryingStamp == 0 &&
+               OtherPictures.empty() && SubFoldersLeft.empty();
+    }
 
   private:
     std::map<std::string, size_t> groups_;  // a reason about the run, to its note in Failed
@@ -62,6 +71,9 @@ class RunReportDialog : public QDialog {
     QTableView* WarnedList;
     QPlainTextEdit* Details;
     QLabel* PassedOverLine;
+    // The pictures of other kinds and the photos stamped already that folders held, and a hint
+    // for each listed folder whose photos are all in its sub-folders.
+    QLabel* WalkNotesLine;
 
   protected:
     void showEvent(QShowEvent* event) override;

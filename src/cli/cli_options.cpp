@@ -18,18 +18,20 @@ namespace stampora {
 const char* const CliHelp = R"(Usage: stampora-cli [options] PATH...
 
 Stamps each photo with the date and time it was taken, the date in the Jalali calendar.
-A PATH is a photo or a folder; a folder gives the photos of its top level whose names end
-in ".jpg", ".jpeg" or ".jpe" (any letter case), but for the copies that the beside
-placement wrote (names ending in ".Marked.jpg"), which are passed over. Sub-folders are
+A PATH is a photo or a folder. A photo is a JPEG file, whatever its name; any other file
+named is an error. A folder gives the photos of its top level whose names end in ".jpg",
+".jpeg" or ".jpe" (any letter case), but for the copies that the beside placement wrote
+(names ending in ".Marked.jpg") and the photos that carry a stamp already, which are passed
+over and counted, as are pictures of other kinds (.png, .heic, raw...). Sub-folders are
 searched with --recursive.
 
 What the stamp says:
-  --template 0-4          ready-made text (default 0):
-                            0 day, month name, year, minute:hour
-                            1 day/month/year, minute:hour
-                            2 day/month/year
-                            3 day, month name, year
-                            4 month name, year
+  --template N            a ready-made text, N from 0 to 4 (default 0):
+  --template 0            day, month name, year, minute:hour
+  --template 1            day/month/year, minute:hour
+  --template 2            day/month/year
+  --template 3            day, month name, year
+  --template 4            month name, year
   --item KIND[=TEXT]      builds the text item by item instead (repeatable, up to 32);
                           KIND is day, month, monthname, year, hour, minute, second, or
                           text=TEXT for literal text
@@ -88,7 +90,10 @@ How it is stamped:
   --no-splice             with --lossless or --unstamp, reads and writes every block through
                           libjpeg instead of splicing
   --upright               places and draws the stamp upright in the picture as a viewer shows
-                          it (by its EXIF Orientation), at the chosen edge and margins
+                          it (by its EXIF Orientation), at the chosen edge and margins; the
+                          default
+  --no-upright            places the stamp in the picture as it is stored, turned with it on
+                          a photo whose EXIF Orientation turns it
   --restamp               stamps a photo that is already stamped, in place of its old stamp
                           (without it such a photo is refused)
   --unstamp               takes a lossless stamp off instead, writing the photo as it was to
@@ -123,6 +128,8 @@ Running:
   --preview FILE.png      stamps nothing: writes the one PHOTO given, with its stamp as
                           the run would draw it, turned as a viewer shows it, to FILE.png
                           (its longer side at most 1024 pixels), and prints its date and text
+  --repeat-failures       the summary lists every failure again (each is said once as it
+                          comes)
   --help                  this text
   --version               the version of stampora-cli
 
@@ -456,12 +463,19 @@ const std::map<std::string, bool StampSettings::*, std::less<>>& SettingFlags() 
     return flags;
 }
 
+// Settings on by default, and the flags that turn them off.
+const std::map<std::string, bool StampSettings::*, std::less<>>& SettingOffFlags() {
+    static const std::map<std::string, bool StampSettings::*, std::less<>> flags = {
+        {"--no-upright", &StampSettings::Upright}};
+    return flags;
+}
+
 const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
     static const std::map<std::string, bool CliOptions::*, std::less<>> flags = {
         {"--dry-run", &CliOptions::DryRun},  {"--null", &CliOptions::NulSeparated},
         {"--unstamp", &CliOptions::Unstamp}, {"--json", &CliOptions::Json},
         {"--help", &CliOptions::Help},       {"-h", &CliOptions::Help},
-        {"--version", &CliOptions::Version}};
+        {"--version", &CliOptions::Version}, {"--repeat-failures", &CliOptions::RepeatFailures}};
     return flags;
 }
 
@@ -490,6 +504,10 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
         }
         if (const auto flag = SettingFlags().find(argument); flag != SettingFlags().end()) {
             options.Settings.*(flag->second) = true;
+            continue;
+        }
+        if (const auto flag = SettingOffFlags().find(argument); flag != SettingOffFlags().end()) {
+            options.Settings.*(flag->second) = false;
             continue;
         }
         const auto equals = argument.find('=');

@@ -19,6 +19,7 @@ struct CliOptions {
     bool Json = false;
     bool Help = false;
     bool Version = false;
+    bool RepeatFailures = false;  // the summary lists every failure again
     int Jobs = 0;  // 0: one per processor
     std::filesystem::path PreviewFile;  // --preview: a PNG of the one photo, instead of a run
 };

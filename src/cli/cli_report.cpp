@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/file_item_kind.h"
+
 namespace stampora {
 
 namespace {
@@ -156,6 +158,52 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
         line.pop_back();
     }
     return line;
+}
+
+void WalkNotes::Add(const std::filesystem::path& path, PassOver why) {
+    switch (why) {
+        case PassOver::MarkedCopy: ++MarkedCopies; break;
+        case PassOver::CarriesRecord: ++carryingRecord_; break;
+        case PassOver::OtherPicture: ++otherPictures_[OtherPictureKind(path).value_or("?")]; break;
+        case PassOver::SubFoldersLeft: foldersLeft_.push_back(OnOneLine(path.string())); break;
+    }
+}
+
+std::string WalkNotes::Summary() const {
+    const auto plural = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string lines;
+    if (MarkedCopies > 0) {
+        lines += "Passed over " + plural(MarkedCopies, "stamped copy", "stamped copies") +
+                 " (names ending in .Marked.jpg), as stamped photos are not stamped again.\n";
+    }
+    if (carryingRecord_ > 0) {
+        lines += "Passed over " +
+                 plural(carryingRecord_, "photo that carries", "photos that carry") +
+                 " a stamp already (use --restamp to stamp again, or --unstamp).\n";
+    }
+    if (!otherPictures_.empty()) {
+        size_t total = 0;
+        std::string kinds;
+        for (const auto& [kind, count] : otherPictures_) {
+            total += count;
+            kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+        }
+        lines += "Passed over " + plural(total, "picture", "pictures") +
+                 " that are not JPEG photos: " + kinds + ".\n";
+    }
+    return lines;
+}
+
+std::string WalkNotes::Hints() const {
+    std::string lines;
+    for (const auto& folder : foldersLeft_) {
+        lines += "hint: " + folder +
+                 " has no photos of its own but has sub-folders; add --recursive to stamp the "
+                 "photos in them.\n";
+    }
+    return lines;
 }
 
 ProgressBar::ProgressBar(std::FILE* terminal) : terminal_(terminal) {}

@@ -56,11 +56,17 @@ class CliDisplay : public RunDisplay {
         }
     }
 
+    // Said where it is met, like a photo's failure.
     void ReportProblem(const Error& problem) override {
-        problems_.push_back(OnOneLine(EnglishText(problem)));
+        progress_.Clear();
+        failures_.push_back(OnOneLine(EnglishText(problem)));
+        std::fprintf(stderr, "error: %s\n", failures_.back().c_str());
     }
 
-    void ReportPassedOver(const std::filesystem::path&) override { ++passedOver_; }
+    void ReportPassedOver(const std::filesystem::path&) override { ++notes_.MarkedCopies; }
+    void ReportWalkNote(const std::filesystem::path& path, PassOver why) override {
+        notes_.Add(path, why);
+    }
 
     void FinishRun(RunEnd end) override { finished_.set_value(end); }
 
@@ -68,27 +74,21 @@ class CliDisplay : public RunDisplay {
     int Summarize() {
         const RunEnd end = finished_.get_future().get();
         progress_.Clear();
-        for (const auto& problem : problems_) {
-            std::fprintf(stderr, "error: %s\n", problem.c_str());
-        }
-        const size_t failed = problems_.size() + failures_.size();
+        const size_t failed = failures_.size();
         std::FILE* summary = options_.Json ? stderr : stdout;
         std::fprintf(summary, "%s %zu photo%s, %zu failed.\n",
                      options_.DryRun    ? "Planned"
                      : options_.Unstamp ? "Unstamped"
                                         : "Stamped",
                      succeeded_, succeeded_ == 1 ? "" : "s", failed);
-        for (const auto& lines : {problems_, failures_}) {
-            for (const auto& line : lines) {
+        // Each failure was said as it came; the summary repeats them only when asked.
+        if (options_.RepeatFailures) {
+            for (const auto& line : failures_) {
                 std::fprintf(summary, "  %s\n", line.c_str());
             }
         }
-        if (passedOver_ > 0) {
-            std::fprintf(summary,
-                         "Passed over %zu stamped cop%s (names ending in .Marked.jpg), as stamped "
-                         "photos are not stamped again.\n",
-                         passedOver_, passedOver_ == 1 ? "y" : "ies");
-        }
+        std::fputs(notes_.Summary().c_str(), summary);
+        std::fputs(notes_.Hints().c_str(), stderr);
         if (end == RunEnd::Cancelled) {
             std::fprintf(summary, "Interrupted: the photos after these were left as they are.\n");
             return 130;
@@ -100,9 +100,8 @@ class CliDisplay : public RunDisplay {
     const CliOptions& options_;
     ProgressBar progress_;
     size_t succeeded_ = 0;
-    size_t passedOver_ = 0;
-    std::vector<std::string> failures_;
-    std::vector<std::string> problems_;
+    WalkNotes notes_;
+    std::vector<std::string> failures_;  // photos and items, each on one line
     std::promise<RunEnd> finished_;
 };
 

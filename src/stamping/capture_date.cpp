@@ -25,6 +25,21 @@ std::string_view DateSourceName(DateSource source) {
     return "unknown";
 }
 
+std::optional<Warning> StandInDateWarning(DateSource source) {
+    const auto warning = [](WarningKind kind) { return Warning{.Kind = kind}; };
+    switch (source) {
+        case DateSource::DateTimeOriginal:
+        case DateSource::DateTime:
+        case DateSource::FileName: return std::nullopt;
+        case DateSource::LastWriteTime: return warning(WarningKind::DateFromModifiedTime);
+        case DateSource::CreationTime: return warning(WarningKind::DateFromCreationTime);
+        case DateSource::LastAccessTime: return warning(WarningKind::DateFromAccessTime);
+        case DateSource::CurrentTime: return warning(WarningKind::DateFromClock);
+        case DateSource::TypedDate: return warning(WarningKind::DateFromTypedDate);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 constexpr int64_t MinutesADay = 24 * 60;

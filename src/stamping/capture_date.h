@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "calendar/stamp_text.h"
 #include "stamping/exif_fields.h"
 #include "stamping/file_times.h"
+#include "stamping/result.h"
 #include "stamping/stamp_settings.h"
 
 namespace stampora {
@@ -39,6 +41,10 @@ struct CaptureDate {
 // dates from EXIF and from names before they turn Jalali; a date from a name that has no time of
 // day moves by the shift's whole days only. A Jalali date in a name that the chosen calendar does
 // not have (30 Esfand of a common year) counts as absent.
+// The warning a date from a stand-in gives (a file time, the clock, the typed date): the photo
+// is stamped with a date that may not be when it was taken. Nothing for EXIF and name dates.
+std::optional<Warning> StandInDateWarning(DateSource source);
+
 CaptureDate ResolveCaptureDate(const ExifFields& exif, const FileTimes& fileTimes,
                                const std::filesystem::path& photo, const StampSettings& settings);
 

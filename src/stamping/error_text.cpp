@@ -31,6 +31,10 @@ std::string EnglishText(const Error& error) {
             return "the file is " + std::to_string(error.Bytes) +
                    " bytes long, larger than any photo";
         case ErrorKind::FileShrank: return "the file shrank while it was being read";
+        case ErrorKind::NotAPhoto:
+            return path + ": not a photo the program takes" +
+                   (detail.empty() ? std::string() : " (a " + detail + " picture)") +
+                   "; only JPEG photos are stamped";
         case ErrorKind::NotJpeg: return "not a readable JPEG photo: " + detail;
         case ErrorKind::SourceChanged:
             return "it changed while it was being stamped, and was left as it is";
@@ -78,6 +82,16 @@ std::string EnglishText(const Warning& warning) {
                    " px";
         case WarningKind::NothingDrawn:
             return "nothing is drawn: the stamp's size is 0 or its text is empty";
+        case WarningKind::DateFromModifiedTime:
+            return "no capture date in the photo; the file's modification time was used";
+        case WarningKind::DateFromCreationTime:
+            return "no capture date in the photo; the file's creation time was used";
+        case WarningKind::DateFromAccessTime:
+            return "no capture date in the photo; the file's last access time was used";
+        case WarningKind::DateFromClock:
+            return "no capture date in the photo; the date and time of the run were used";
+        case WarningKind::DateFromTypedDate:
+            return "no capture date in the photo; the typed date was used";
         case WarningKind::TimesNotSet:
             return "the file system did not take the file times asked for; the stamped photo has "
                    "new ones";

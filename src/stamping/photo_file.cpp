@@ -53,6 +53,17 @@ Result<> ReadAll(int fd, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+std::optional<size_t> ReadUntouched(const std::filesystem::path& path, uint64_t offset,
+                                     std::span<uint8_t> bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOATIME);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    const ssize_t read = pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    close(fd);
+    return read < 0 ? std::nullopt : std::optional(static_cast<size_t>(read));
+}
+
 Result<FileIdentity> ReadWholeFile(const std::filesystem::path& path,
                                    std::vector<uint8_t>& bytes) {
     // Non-blocking, so that a pipe named like a photo cannot stall the run; without moving its

@@ -196,6 +196,9 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
     AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     HeaderWarnings = Photo.Warnings.size();
     outcome.Date = ResolveCaptureDate(Exif, fileTimes, outcome.Source, Settings);
+    if (auto standIn = StandInDateWarning(outcome.Date->Source)) {
+        outcome.Warnings.push_back(std::move(*standIn));
+    }
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value,
                                     {.PersianDigits = Settings.PersianDigits,
                                      .TwoDigitTime = Settings.TwoDigitTime,

@@ -21,6 +21,7 @@ enum class ErrorKind {
     FileTooLarge,  // Bytes
     FileShrank,
     NotJpeg,        // Detail: the decoder's words
+    NotAPhoto,      // Path: a file named by itself that is no JPEG; Detail: its kind by name, if known
     TooManyPixels,  // Width, Height
     OutOfMemory,
     CannotEncode,         // Detail: the encoder's words
@@ -70,6 +71,13 @@ enum class WarningKind {
     TimesNotSet,   // the file system refused the file times asked for; the file has new ones
     StampOutside,  // Pixels: how far the stamp's box reaches past the picture's edges
     NothingDrawn,  // the stamp's size is 0 or less, or its text is empty
+    // The photo holds no capture date (nor its name, when asked): the date stamped stands in
+    // for it.
+    DateFromModifiedTime,
+    DateFromCreationTime,
+    DateFromAccessTime,
+    DateFromClock,
+    DateFromTypedDate,
 };
 
 struct Warning {

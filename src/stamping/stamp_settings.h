@@ -59,7 +59,9 @@ struct StampSettings {
     // Beyond the original wizard.
     bool Lossless = false;  // change only the blocks under the stamp, and keep a record to undo it
     bool NoSplice = false;  // lossless: read and write every block through libjpeg, never splice
-    bool Upright = false;   // place and draw the stamp upright in the picture as it is shown
+    // Place and draw the stamp upright in the picture as a viewer shows it (by its EXIF
+    // Orientation); a photo without a turn is stamped the same either way.
+    bool Upright = true;
     bool Restamp = false;   // stamp a photo that is already stamped, in place of its old stamp
     bool DateFromName = false;      // without an EXIF date, the date in the name comes first
     int64_t ClockShiftMinutes = 0;  // put right a camera's clock: dates from EXIF and names

@@ -82,6 +82,8 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             return QStringLiteral("پرونده ") + Number(error.Bytes) +
                    QStringLiteral(" بایت است، بزرگ‌تر از هر عکسی");
         case ErrorKind::FileShrank: return QStringLiteral("پرونده هنگام خواندن کوتاه شد");
+        case ErrorKind::NotAPhoto:
+            return QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد");
         case ErrorKind::NotJpeg:
             return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
         case ErrorKind::TooManyPixels:
@@ -156,6 +158,16 @@ QString PersianWords(const Warning& warning) {
                    QStringLiteral(" نقطه از لبه عکس بیرون می‌افتد");
         case WarningKind::NothingDrawn:
             return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
+        case WarningKind::DateFromModifiedTime:
+            return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ آخرین دستکاری پرونده به کار رفت");
+        case WarningKind::DateFromCreationTime:
+            return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ ساخت پرونده به کار رفت");
+        case WarningKind::DateFromAccessTime:
+            return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ آخرین دسترسی به پرونده به کار رفت");
+        case WarningKind::DateFromClock:
+            return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ و ساعت همین اجرا به کار رفت");
+        case WarningKind::DateFromTypedDate:
+            return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ واردشده به کار رفت");
         case WarningKind::TimesNotSet:
             return QStringLiteral(
                 "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");

@@ -11,12 +11,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <sys/stat.h>
+#include <QStyle>
 
 #include "window_kit/fitted_label.h"
 #include "window_kit/path_text.h"
-#include "batch/photo_walk.h"
+#include "batch/file_item_kind.h"
+#include "window_kit/persian_text.h"
 #include "wizard/main_page.h"
 #include "wizard/typed_output_folder.h"
 #include "window_kit/pressable_labels.h"
@@ -53,11 +53,6 @@ QString ReencodedOriginals() {
 }
 
 }  // namespace
-
-bool IsJpegFile(const fs::path& name) {
-    struct stat info {};
-    return stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && HasJpegExtension(name);
-}
 
 void TMainPage::BuildFilesPage() {
     QWidget* page = FileGroup;
@@ -199,10 +194,18 @@ bool TMainPage::MakeOutputFolder() {
     return false;
 }
 
-// The entry shows the path as text and keeps its bytes as the file system has them.
-void TMainPage::AddToList(const fs::path& path) {
+// The entry shows the path as text and keeps its bytes as the file system has them. An item
+// that will give no photo says why beside its path; the run lists it as not stamped.
+void TMainPage::AddToList(const fs::path& path, const std::optional<Error>& problem) {
     auto* entry = new QListWidgetItem(PathText(path), ToMarkList);
     entry->setData(Qt::UserRole, QByteArray::fromStdString(path.string()));
+    if (problem) {
+        const QString reason = PersianText(*problem);
+        entry->setText(entry->text() + QStringLiteral("  —  ") + QChar(0x2067) + reason +
+                       QChar(0x2069));
+        entry->setToolTip(reason);
+        entry->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
 }
 
 void TMainPage::Button4Click() {
@@ -251,12 +254,10 @@ void TMainPage::Label5Click() {
     }
 }
 
+// Every name dropped is listed: a folder, a photo, or a file that gives none, with its reason.
 void TMainPage::WMDropFiles(const std::vector<fs::path>& names) {
     for (const auto& name : names) {
-        std::error_code error;
-        if (fs::is_directory(name, error) || IsJpegFile(name)) {
-            AddToList(name);
-        }
+        AddToList(name, FileItemProblem(name));
     }
 }
 

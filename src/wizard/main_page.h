@@ -7,11 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "batch/run_source.h"
 #include "calendar/stamp_template.h"
 #include "calendar/stamp_text.h"
+#include "stamping/result.h"
 #include "stamping/stamp_settings.h"
 
 class QCheckBox;
@@ -259,7 +261,7 @@ class TMainPage : public QDialog {
     // else the note says why, and the field has the focus.
     bool MakeOutputFolder();
     void ShowOutputFolderNote(const QString& note);
-    void AddToList(const std::filesystem::path& path);
+    void AddToList(const std::filesystem::path& path, const std::optional<Error>& problem = {});
 };
 
 // The one wizard of the program.
@@ -286,9 +288,5 @@ class MainPageRunSource : public RunSource {
   private:
     TMainPage& page_;
 };
-
-// A file that exists (through links), whose name ends in ".jpg", ".jpeg" or ".jpe" in any ASCII
-// letter case.
-bool IsJpegFile(const std::filesystem::path& name);
 
 }  // namespace stampora

@@ -26,7 +26,9 @@ std::vector<std::pair<QString, QAbstractButton*>> Boxes(const TMainPage& page) {
             {"persianDigits", page.PersianDigits},
             {"twoDigitTime", page.TwoDigitTime},
             {"exactCalendar", page.ExactCalendar},
-            {"upright", page.Upright},
+            // Not "upright": that key holds the old start value (off) for everyone who ran the
+            // wizard before upright became the start value, and would keep it off.
+            {"uprightStamp", page.Upright},
             {"dateFromName", page.DateFromName},
             {"runAfterFinish", page.RunAfterFinish},
             {"lossless", page.Lossless},

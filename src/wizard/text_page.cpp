@@ -195,6 +195,7 @@ void TMainPage::BuildTextPage() {
     ExactCalendar->move(640 - ExactCalendar->width(), 283);
     Upright = new QCheckBox(
         QStringLiteral("مهر ایستاده در عکس‌های چرخیده"), page);
+    Upright->setChecked(true);
     Upright->adjustSize();
     Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
     BuildDateOptions();

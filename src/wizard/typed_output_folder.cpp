@@ -49,8 +49,7 @@ TypedOutputFolder ReadTypedOutputFolder(const QString& typed) {
     const std::filesystem::path folder = PathFromText(text);
     if (!folder.is_absolute()) {
         return {.Note = QStringLiteral("*. مسیر پوشه خروجی باید کامل باشد و با ") +
-                        QChar(0x2066) + QStringLiteral("/") + QChar(0x2069) +
-                        QStringLiteral(" آغاز شود.")};
+                        LeftToRightRun(QStringLiteral("/")) + QStringLiteral(" آغاز شود.")};
     }
     if (!CanBeOutputFolder(folder)) {
         return {.Note = FolderNotMadeNote()};

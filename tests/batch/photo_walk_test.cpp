@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "stamping/process_photo.h"
 #include "support/test_support.h"
 
 namespace stampora {
@@ -17,7 +20,8 @@ struct Walked {
     std::vector<fs::path> Photos;
     std::vector<PhotoPlace> Places;
     std::vector<Error> Problems;
-    std::vector<fs::path> PassedOver;
+    std::vector<fs::path> PassedOver;  // the beside placement's copies
+    std::vector<std::pair<fs::path, PassOver>> Notes;  // anything else passed over, with why
     std::vector<fs::path> ListedFolders;
 };
 
@@ -27,8 +31,10 @@ Walked WalkAll(std::vector<fs::path> items, WalkOptions options = {}) {
     while (auto step = walk.Next()) {
         if (step->Problem) {
             walked.Problems.push_back(*step->Problem);
-        } else if (step->PassedOver) {
+        } else if (step->PassedOver == PassOver::MarkedCopy) {
             walked.PassedOver.push_back(step->Photo);
+        } else if (step->PassedOver) {
+            walked.Notes.emplace_back(step->Photo, *step->PassedOver);
         } else {
             walked.Photos.push_back(step->Photo);
             walked.Places.push_back(step->Place);
@@ -64,6 +70,8 @@ TEST(PhotoWalk, TakesTheTopLevelJpegFilesOfAFolderInAnyLetterCaseByNameAndPasses
     EXPECT_EQ(walked.PassedOver,
               (std::vector<fs::path>{folder / "g.jpg.Marked.jpg", folder / "j.JPG.MARKED.JPG"}));
     EXPECT_TRUE(walked.Problems.empty());
+    EXPECT_EQ(walked.Notes, (std::vector<std::pair<fs::path, PassOver>>{
+                                {folder / "e.png", PassOver::OtherPicture}}));
     std::vector<PhotoPlace> places(expected.size(), PhotoPlace::LaterInFolder);
     places[0] = PhotoPlace::FirstInFolder;
     EXPECT_EQ(walked.Places, places);
@@ -126,6 +134,9 @@ TEST(PhotoWalk, KeepsListOrderTakesNamedFilesAndReportsMissingItems) {
     ASSERT_EQ(walked.Problems.size(), 2u);
     EXPECT_EQ(walked.Problems[0].Kind, ErrorKind::NotFound);
     EXPECT_EQ(walked.Problems[0].Path, (folder / "gone.jpg").string());
+    // The folder whose photos are all in a sub-folder gets a hint; the empty one gets none.
+    EXPECT_EQ(walked.Notes, (std::vector<std::pair<fs::path, PassOver>>{
+                                {folder / "only-a-sub-folder", PassOver::SubFoldersLeft}}));
 }
 
 TEST(PhotoWalk, JoinsAFolderEndingInASeparatorWithoutDoublingIt) {
@@ -165,6 +176,132 @@ TEST(PhotoWalk, APhotoReplacedByItsStampBeforeItIsListedAgainIsStillTheSamePhoto
     std::ofstream(folder / "new") << "stamped";
     fs::rename(folder / "new", folder / "a.jpg");
     EXPECT_FALSE(walk.Next().has_value());
+}
+
+// Pictures the program does not take are passed over with a word, by kind, wherever a walk meets
+// them; a file named otherwise (a text, a video) is not a picture and is not mentioned.
+TEST(PhotoWalk, PassesOverPicturesOfOtherKindsInNameOrderAtEveryLevel) {
+    testing::TempFolder folder;
+    for (const char* name : {"a.jpg", "b.png", "c.HEIC", "d.CR2", "e.txt", "f.mp4", "g.webp",
+                             "sub/h.heif", "sub/i.jpg", "sub/j.DNG"}) {
+        MakeFile(folder / name);
+    }
+    fs::create_directory(folder / "k.tiff");  // a folder, not a picture
+    using Notes = std::vector<std::pair<fs::path, PassOver>>;
+    const auto top = WalkAll({folder.Path()});
+    EXPECT_EQ(top.Photos, (std::vector<fs::path>{folder / "a.jpg"}));
+    EXPECT_EQ(top.Notes, (Notes{{folder / "b.png", PassOver::OtherPicture},
+                                {folder / "c.HEIC", PassOver::OtherPicture},
+                                {folder / "d.CR2", PassOver::OtherPicture},
+                                {folder / "g.webp", PassOver::OtherPicture}}));
+    const auto tree = WalkAll({folder.Path()}, {.IncludeSubFolders = true});
+    EXPECT_EQ(tree.Photos, (std::vector<fs::path>{folder / "a.jpg", folder / "sub/i.jpg"}));
+    EXPECT_EQ(tree.Notes.size(), 6u);
+    EXPECT_EQ(tree.Notes[4], (std::pair{folder / "sub/h.heif", PassOver::OtherPicture}));
+}
+
+// A listed folder walked without its sub-folders that has some, and no photo of its own: the run
+// says where the photos may be. Pictures of other kinds at its top are no photos.
+TEST(PhotoWalk, HintsAtSubFoldersOnlyForAListedFolderWithoutPhotosOfItsOwn) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        bool subFolders;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"only sub-folders", {"2024/a.jpg"}, false, true},
+        {"only sub-folders and a screenshot", {"shot.png", "2024/a.jpg"}, false, true},
+        {"walked with sub-folders", {"2024/a.jpg"}, true, false},
+        {"a photo at the top", {"top.jpg", "2024/a.jpg"}, false, false},
+        {"no sub-folder", {"shot.png"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        for (const char* file : c.files) {
+            MakeFile(folder / "Trip" / file);
+        }
+        const auto walked = WalkAll({folder / "Trip"}, {.IncludeSubFolders = c.subFolders});
+        const bool hinted = std::count(walked.Notes.begin(), walked.Notes.end(),
+                                       std::pair{folder / "Trip", PassOver::SubFoldersLeft}) == 1;
+        EXPECT_EQ(hinted, c.hint);
+    }
+}
+
+// A file named by itself is judged by its first bytes unless its name says JPEG: a JPEG with an
+// odd name is a photo; anything else is a problem that names its kind where its name tells it.
+TEST(PhotoWalk, AFileNamedByItselfIsAPhotoWhenItStartsAsAJpeg) {
+    testing::TempFolder folder;
+    testing::WriteFlatJpeg(folder / "IMG_0001.jpg.download", 16, 16, testing::SyntheticKind::Rgb);
+    testing::WriteFlatJpeg(folder / "scan.PNG", 16, 16, testing::SyntheticKind::Rgb);  // misnamed
+    std::ofstream(folder / "named.JPG") << "x";  // its name says JPEG: the reading judges it
+    std::ofstream(folder / "shot.png") << "\x89PNG\r\n\x1a\n";
+    std::ofstream(folder / "IMG_0002.HEIC") << "....ftypheic";
+    std::ofstream(folder / "notes.txt") << "a photo list";
+    std::ofstream(folder / "empty");
+    struct Case {
+        const char* name;
+        bool photo;
+        const char* kind;  // the problem's detail
+    };
+    const Case cases[] = {
+        {"IMG_0001.jpg.download", true, ""}, {"scan.PNG", true, ""},
+        {"named.JPG", true, ""},             {"shot.png", false, "PNG"},
+        {"IMG_0002.HEIC", false, "HEIC"},    {"notes.txt", false, ""},
+        {"empty", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto walked = WalkAll({folder / c.name});
+        EXPECT_EQ(walked.Photos.size(), c.photo ? 1u : 0u);
+        ASSERT_EQ(walked.Problems.size(), c.photo ? 0u : 1u);
+        if (!c.photo) {
+            EXPECT_EQ(walked.Problems[0].Kind, ErrorKind::NotAPhoto);
+            EXPECT_EQ(walked.Problems[0].Path, (folder / c.name).string());
+            EXPECT_EQ(walked.Problems[0].Detail, c.kind);
+        }
+    }
+}
+
+// A photo that carries our lossless stamp is stamped already: a folder walk passes over it, but
+// not when it is to be stamped again, and never when it is named by itself.
+TEST(PhotoWalk, PassesOverPhotosCarryingAStampRecordInFoldersOnly) {
+    testing::TempFolder folder;
+    testing::FolderOfPhotos(folder / "album", 2);
+    StampSettings settings;
+    settings.Where = Placement::OverWrite;
+    settings.Lossless = true;
+    ASSERT_TRUE(ProcessPhoto(folder / "album/2.jpg", settings).Succeeded());
+    using Notes = std::vector<std::pair<fs::path, PassOver>>;
+
+    const auto walked = WalkAll({folder / "album"});
+    EXPECT_EQ(walked.Photos, (std::vector<fs::path>{folder / "album/1.jpg"}));
+    EXPECT_EQ(walked.Notes, (Notes{{folder / "album/2.jpg", PassOver::CarriesRecord}}));
+    const auto again = WalkAll({folder / "album"}, {.PassOverStamped = false});
+    EXPECT_EQ(again.Photos.size(), 2u);
+    EXPECT_TRUE(again.Notes.empty());
+    EXPECT_EQ(WalkAll({folder / "album/2.jpg"}).Photos.size(), 1u);
+    settings.Restamp = true;
+    EXPECT_FALSE(WalkOptionsFor(settings).PassOverStamped);
+}
+
+// What the walk reads of a photo (a header's record, a file item's first bytes) leaves its access
+// time as it was: the run reads it afterwards, for a fallback date or to keep the file times.
+TEST(PhotoWalk, LooksIntoPhotosWithoutMovingTheirAccessTimes) {
+    testing::TempFolder folder;
+    testing::FolderOfPhotos(folder / "album", 1);
+    testing::WriteFlatJpeg(folder / "odd name", 16, 16, testing::SyntheticKind::Rgb);
+    const timespec old[2] = {{1012345678, 0}, {981173106, 0}};  // accessed in 2002
+    for (const fs::path& photo : {folder / "album/1.jpg", folder / "odd name"}) {
+        ASSERT_EQ(utimensat(AT_FDCWD, photo.c_str(), old, 0), 0);
+    }
+    EXPECT_EQ(WalkAll({folder / "album", folder / "odd name"}).Photos.size(), 2u);
+    for (const fs::path& photo : {folder / "album/1.jpg", folder / "odd name"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(photo.c_str(), &info), 0);
+        EXPECT_EQ(info.st_atim.tv_sec, old[0].tv_sec) << photo;
+    }
 }
 
 TEST(HasJpegExtension, MatchesTheThreeJpegEndingsInAnyCaseOnly) {

@@ -374,6 +374,48 @@ TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
     }
 }
 
+// Nothing the run met vanishes without a word: a file named in the list that is no photo is a row
+// of its own, a photo stamped with a stand-in date is a warned one, and the pictures of other
+// kinds and the folder whose photos are all in sub-folders are told of under the lists.
+TEST_F(ProgressWindowRun, NothingTheRunMetVanishesWithoutAWord) {
+    const auto folder = FolderOf("photos", 1);
+    testing::WriteBytes(folder / "b.png", {0x89, 'P', 'N', 'G'});
+    testing::WriteBytes(folder / "c.HEIC", {'x'});
+    testing::WriteBytes(folder / "d.png", {'x'});
+    WriteFlatJpeg(folder / "undated.jpg", 640, 480, SyntheticKind::Rgb);
+    testing::WriteBytes(temp_ / "screenshot.png", {0x89, 'P', 'N', 'G'});
+    const fs::path trip = FolderOf("Trip/2024", 1).parent_path();
+    wizard_.Items = {temp_ / "screenshot.png", folder, trip};
+    wizard_.show();
+    wizard_.AskForRun();
+    RunReportDialog* report = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (report = window_.findChild<RunReportDialog*>()); }));
+
+    ASSERT_EQ(report->FailedList->model()->rowCount(), 1);
+    EXPECT_TRUE(Cell(report->FailedList, 0, 0).contains(QStringLiteral("screenshot.png")));
+    EXPECT_TRUE(Cell(report->FailedList, 0, 1).contains(
+        QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد")));
+    ASSERT_EQ(report->WarnedList->model()->rowCount(), 1);
+    EXPECT_TRUE(Cell(report->WarnedList, 0, 0).contains(QStringLiteral("undated.jpg")));
+    EXPECT_TRUE(Cell(report->WarnedList, 0, 1).contains(
+        QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ آخرین دستکاری پرونده به کار رفت")));
+    const QString notes = report->WalkNotesLine->text();
+    EXPECT_TRUE(report->WalkNotesLine->isVisible());
+    EXPECT_TRUE(notes.contains(QStringLiteral("۳ تصویر"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("۱ ") + QChar(0x2066) + QStringLiteral("HEIC")))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("۲ ") + QChar(0x2066) + QStringLiteral("PNG")))
+        << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QString::fromStdString(trip.string()))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("«شامل زیرپوشه‌ها»"))) << notes.toStdString();
+    report->accept();
+    ASSERT_TRUE(WaitUntil([this] { return wizard_.isVisible(); }));
+    ASSERT_EQ(wizard_.LastRuns.size(), 1u);
+    EXPECT_EQ(wizard_.LastRuns[0].Stamped, 2);
+    EXPECT_EQ(wizard_.LastRuns[0].Failed, 1);
+    EXPECT_EQ(wizard_.LastRuns[0].Warned, 1);
+}
+
 }  // namespace
 }  // namespace stampora
 

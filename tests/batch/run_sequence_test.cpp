@@ -41,6 +41,10 @@ class RecordingDisplay : public RunDisplay {
     void ReportPassedOver(const fs::path& copy) override {
         Record("passed over " + copy.filename().string());
     }
+    void ReportWalkNote(const fs::path& path, PassOver why) override {
+        const char* const words[] = {"copy", "stamped", "other picture", "sub-folders left"};
+        Record("note " + path.filename().string() + " " + words[static_cast<int>(why)]);
+    }
     void FinishRun(RunEnd end) override {
         Record(end == RunEnd::Completed ? "completed" : "cancelled");
     }

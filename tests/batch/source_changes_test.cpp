@@ -45,6 +45,7 @@ class OutcomeDisplay : public RunDisplay {
         Outcomes[fs::path(problem.Path).filename().string()] = EnglishText(problem);
     }
     void ReportPassedOver(const fs::path&) override {}
+    void ReportWalkNote(const fs::path&, PassOver) override {}
     void FinishRun(RunEnd) override {}
 
     std::map<std::string, std::string> Outcomes;

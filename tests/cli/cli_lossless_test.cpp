@@ -54,9 +54,14 @@ TEST_F(CliLossless, AnInterruptedOverwriteRunStartedAgainStampsEachPhotoOnce) {
     auto run = Cli({"--lossless", "--placement", "overwrite", Photo(0).string()});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
+    // The folder's walk passes over the photo stamped already; named by itself, it is refused.
     run = Cli({"--lossless", "--placement", "overwrite", Folder().string()});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Out.find("Stamped 2 photos, 0 failed."), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Passed over 1 photo that carries a stamp already"), std::string::npos)
+        << run.Out;
+    run = Cli({"--lossless", "--placement", "overwrite", Photo(0).string()});
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
-    EXPECT_NE(run.Out.find("Stamped 2 photos, 1 failed."), std::string::npos) << run.Out;
     EXPECT_NE(run.Err.find("p0.jpg: it is already stamped"), std::string::npos) << run.Err;
 
     // Each photo carries one stamp: taking it off once gives the original back.

@@ -51,7 +51,7 @@ std::string Describe(const CliOptions& options) {
         << "fallback " << static_cast<int>(s.Fallback) << " typed " << s.TypedDate.Year << "/"
         << s.TypedDate.Month << "/" << s.TypedDate.Day << "-" << s.TypedDate.Hour << ":"
         << s.TypedDate.Minute << "\n"
-        << "calendar " << static_cast<int>(s.Calendar) << "\n"
+        << "calendar " << static_cast<int>(s.Calendar) << " upright " << s.Upright << "\n"
         << "date from name " << s.DateFromName << " shift " << s.ClockShiftMinutes
         << " persian digits " << s.PersianDigits << " two-digit time " << s.TwoDigitTime
         << " file times " << static_cast<int>(s.OutputFileTimes) << "\n"
@@ -130,6 +130,10 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--calendar", "exact"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Exact; }},
         {{"--calendar", "rule"}, [](auto& o) { o.Settings.Calendar = CalendarChoice::Rule; }},
         {{"--date-from-name"}, [](auto& o) { o.Settings.DateFromName = true; }},
+        // Upright is the default; --upright is still taken.
+        {{"--upright"}, [](auto&) {}},
+        {{"--no-upright"}, [](auto& o) { o.Settings.Upright = false; }},
+        {{"--no-upright", "--upright"}, [](auto&) {}},
         {{"--pad-time"}, [](auto& o) { o.Settings.TwoDigitTime = true; }},
         {{"--digits", "persian"}, [](auto& o) { o.Settings.PersianDigits = true; }},
         {{"--digits", "persian", "--digits", "latin"}, [](auto&) {}},

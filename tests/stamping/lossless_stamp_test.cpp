@@ -116,6 +116,13 @@ fs::path Beside(const fs::path& source) {
     return fs::path(source.string() + ".Marked.jpg");
 }
 
+// The warnings about the stamping: a photo without an EXIF date also hears that the typed date
+// stood in for it.
+std::vector<Warning> StampingWarnings(std::vector<Warning> warnings) {
+    std::erase_if(warnings, [](const Warning& w) { return w.Kind == WarningKind::DateFromTypedDate; });
+    return warnings;
+}
+
 TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySegment) {
     const char* photos[] = {
         "recurser/Landscape_1.jpg",                   // 4:2:0
@@ -147,7 +154,7 @@ TEST(LosslessStamp, ChangesOnlyTheBlocksUnderTheStampAndKeepsTheCodingAndEverySe
         const auto outcome = ProcessPhoto(source, LosslessBeside());
         ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
         // A wide, low photo gets the line a pixel past its bottom edge, and hears of it.
-        for (const auto& warning : outcome.Warnings) {
+        for (const auto& warning : StampingWarnings(outcome.Warnings)) {
             EXPECT_EQ(warning.Kind, WarningKind::StampOutside) << EnglishText(warning);
         }
         const auto stamped = ReadBytes(Beside(source));
@@ -264,7 +271,8 @@ TEST(LosslessStamp, ABlackPhotoAtFullQualityIsServed) {
               0);
     const auto outcome = ProcessPhoto(source, LosslessBeside());
     ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-    EXPECT_TRUE(outcome.Warnings.empty()) << EnglishText(outcome.Warnings.front());
+    const auto warnings = StampingWarnings(outcome.Warnings);
+    EXPECT_TRUE(warnings.empty()) << EnglishText(warnings.front());
     const auto segments = SegmentsWithPayloads(ReadBytes(Beside(source)));
     EXPECT_TRUE(std::any_of(segments.begin(), segments.end(), IsOurRecord));
 }

@@ -124,6 +124,13 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
     return a.Method;
 }
 
+// The warnings about the stamping: a photo without an EXIF date also hears that the typed date
+// stood in for it.
+std::vector<Warning> StampingWarnings(std::vector<Warning> warnings) {
+    std::erase_if(warnings, [](const Warning& w) { return w.Kind == WarningKind::DateFromTypedDate; });
+    return warnings;
+}
+
 TEST(ScanSplice, GivesTheTranscodesBlocksOnEverySharedPhoto) {
     TempFolder folder;
     int spliced = 0, photos = 0;
@@ -214,8 +221,9 @@ TEST(ScanSplice, RestartMarkersOutOfOrderLeaveThePhotoToTheTranscode) {
     const auto outcome = PhotoStamper(SettingsFor(Places[0], true)).ProcessPhoto(source, folder / "out.jpg");
     ASSERT_TRUE(outcome.Succeeded());
     EXPECT_EQ(outcome.Method, StampMethod::Transcode);
-    ASSERT_FALSE(outcome.Warnings.empty());
-    EXPECT_EQ(outcome.Warnings.front().Kind, WarningKind::DamagedData);
+    const auto warnings = StampingWarnings(outcome.Warnings);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(warnings.front().Kind, WarningKind::DamagedData);
 }
 
 }  // namespace

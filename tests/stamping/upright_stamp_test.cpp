@@ -113,5 +113,34 @@ TEST(UprightStamp, StandsInTheSamePlaceOfTheShownPictureForEveryOrientation) {
     }
 }
 
+// Phone portraits (6) and upside-down shots (3) are stamped upright with the start settings, just
+// as the upright box stamps them; a photo without a turn comes out as it did before upright was
+// the start value.
+TEST(UprightStamp, IsTheStartValueAndLeavesAnUnturnedPhotoAsItWas) {
+    TempFolder folder;
+    const auto stampedWith = [&](int orientation, const char* name, void (*change)(StampSettings&)) {
+        const auto source = folder / (std::string(name) + "-" + std::to_string(orientation) + ".jpg");
+        WriteBytes(source, ReadBytes(SharedPhoto("recurser/Landscape_" +
+                                                 std::to_string(orientation) + ".jpg")));
+        StampSettings settings;
+        settings.Where = Placement::NearOrig;
+        settings.Fallback = FallbackSource::TypedDate;
+        change(settings);
+        const auto outcome = ProcessPhoto(source, settings);
+        EXPECT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
+        return ReadBytes(fs::path(source.string() + ".Marked.jpg"));
+    };
+    for (const int orientation : {1, 3, 6}) {
+        SCOPED_TRACE("orientation " + std::to_string(orientation));
+        const auto start = stampedWith(orientation, "start", [](StampSettings&) {});
+        const auto upright =
+            stampedWith(orientation, "upright", [](StampSettings& s) { s.Upright = true; });
+        const auto unturned =
+            stampedWith(orientation, "unturned", [](StampSettings& s) { s.Upright = false; });
+        EXPECT_TRUE(start == upright);
+        EXPECT_EQ(start == unturned, orientation == 1);
+    }
+}
+
 }  // namespace
 }  // namespace stampora

@@ -3,6 +3,7 @@
 #include <cstdio>  // jpeglib.h needs it first
 
 #include <jpeglib.h>
+#include <exiv2/exiv2.hpp>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -151,10 +152,19 @@ void WriteFlatJpeg(const fs::path& path, int width, int height, SyntheticKind ki
     std::fclose(file);
 }
 
+void AddCaptureDate(const fs::path& photo) {
+    auto image = Exiv2::ImageFactory::open(photo.string());
+    image->readMetadata();
+    image->exifData()["Exif.Photo.DateTimeOriginal"] = "2024:03:20 10:00:00";
+    image->writeMetadata();
+}
+
 fs::path FolderOfPhotos(const fs::path& folder, int count) {
     fs::create_directories(folder);
     for (int i = 1; i <= count; ++i) {
-        WriteFlatJpeg(folder / (std::to_string(i) + ".jpg"), 64, 48, SyntheticKind::Rgb);
+        const fs::path photo = folder / (std::to_string(i) + ".jpg");
+        WriteFlatJpeg(photo, 64, 48, SyntheticKind::Rgb);
+        AddCaptureDate(photo);
     }
     return folder;
 }

@@ -42,7 +42,11 @@ enum class SyntheticKind { Rgb, Grey, Cmyk, AdobeCmyk };
 void WriteFlatJpeg(const std::filesystem::path& path, int width, int height, SyntheticKind kind,
                    uint32_t rgb = 0x808080);
 
-// A new folder of small photos named 1.jpg, 2.jpg, ... up to count.
+// Writes a camera's capture date into the photo's EXIF, so that a run stamps it without the
+// warning of a stand-in date.
+void AddCaptureDate(const std::filesystem::path& photo);
+
+// A new folder of small photos named 1.jpg, 2.jpg, ... up to count, each with a capture date.
 std::filesystem::path FolderOfPhotos(const std::filesystem::path& folder, int count);
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path);

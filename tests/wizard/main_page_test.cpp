@@ -259,7 +259,7 @@ TEST(TMainPage, StartsWithTheDesignsValues) {
     EXPECT_TRUE(page.RadioButton1->isChecked());
     EXPECT_TRUE(page.SelectedObj->isHidden());
     EXPECT_FALSE(page.ExactCalendar->isChecked());
-    EXPECT_FALSE(page.Upright->isChecked());
+    EXPECT_TRUE(page.Upright->isChecked());
     EXPECT_FALSE(page.Lossless->isChecked());
     EXPECT_TRUE(page.InNewPath->isChecked());
     EXPECT_TRUE(page.RunAfterFinish->isChecked());
@@ -549,7 +549,7 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
         QStringLiteral("x"));  // not a number: the minimum
     Pick(page.PreDefinedTextList, 3);
     page.ExactCalendar->setChecked(true);
-    page.Upright->setChecked(true);
+    page.Upright->setChecked(false);
     page.Lossless->setChecked(true);
     page.NearOrig->setChecked(true);
 
@@ -562,7 +562,7 @@ TEST(TMainPage, ARunReadsEverySettingFromTheControls) {
     EXPECT_EQ(read.TypedDate, (StampDateTime{1400, 2, 3, 4, 0, 0}));
     EXPECT_EQ(read.Template.ItemCount, 3);
     EXPECT_EQ(read.Calendar, CalendarChoice::Exact);
-    EXPECT_TRUE(read.Upright);
+    EXPECT_FALSE(read.Upright);
     EXPECT_TRUE(read.Lossless);
     EXPECT_EQ(read.Where, Placement::NearOrig);
 }
@@ -673,8 +673,8 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
          [](StampSettings& s) { ClearStampTemplate(s.Template); }},
         {"ExactCalendar", [](TMainPage& p) -> QAbstractButton* { return p.ExactCalendar; },
          [](StampSettings& s) { s.Calendar = CalendarChoice::Exact; }},
-        {"Upright", [](TMainPage& p) -> QAbstractButton* { return p.Upright; },
-         [](StampSettings& s) { s.Upright = true; }},
+        {"Upright, off", [](TMainPage& p) -> QAbstractButton* { return p.Upright; },
+         [](StampSettings& s) { s.Upright = false; }},
         {"SubFolders", [](TMainPage& p) -> QAbstractButton* { return p.SubFolders; },
          [](StampSettings& s) { s.IncludeSubFolders = true; }},
         {"OverWrite", [](TMainPage& p) -> QAbstractButton* { return p.OverWrite; },
@@ -827,7 +827,9 @@ class WizardFiles : public ::testing::Test {
     TMainPage page_{nullptr};
 };
 
-TEST_F(WizardFiles, ADropTakesFoldersAndJpgFilesInDropOrderOnAnyPage) {
+// Every name dropped is listed in drop order; a file that gives no photo (not a JPEG, a link to
+// nothing) says why beside its path, and the run lists it as not stamped.
+TEST_F(WizardFiles, ADropListsEverythingInDropOrderOnAnyPageWithAReasonForWhatIsNoPhoto) {
     fs::create_directory(temp_ / "folder");
     fs::create_directory(temp_ / "album.jpg");
     fs::create_symlink(temp_ / "nowhere.jpg", temp_ / "dangling.jpg");
@@ -847,10 +849,19 @@ TEST_F(WizardFiles, ADropTakesFoldersAndJpgFilesInDropOrderOnAnyPage) {
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&page_, &drop);
 
-    EXPECT_EQ(Listed(), (QStringList{Shown(temp_ / "folder"), Shown(temp_ / "A.JPG"),
-                                     Shown(temp_ / "b.jpeg"), Shown(temp_ / "d.jpg"),
-                                     Shown(temp_ / "album.jpg"), Shown(temp_ / "folder")}));
-    EXPECT_EQ(page_.ItemsToStamp().front(), temp_ / "folder");
+    const QString notAPhoto = QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد");
+    const QStringList listed = Listed();
+    ASSERT_EQ(listed.size(), 8);
+    for (const int row : {0, 1, 2, 4, 5, 7}) {
+        EXPECT_EQ(listed[row], Shown(dropped[static_cast<size_t>(row)])) << row;
+    }
+    EXPECT_TRUE(listed[3].startsWith(Shown(temp_ / "c.png")) && listed[3].contains(notAPhoto))
+        << listed[3].toStdString();
+    EXPECT_TRUE(page_.ToMarkList->item(3)->toolTip().contains(notAPhoto));
+    EXPECT_TRUE(listed[6].startsWith(Shown(temp_ / "dangling.jpg")) &&
+                listed[6].contains(QStringLiteral("میان‌بر")))
+        << listed[6].toStdString();
+    EXPECT_EQ(page_.ItemsToStamp(), dropped);
 }
 
 TEST_F(WizardFiles, DeleteTakesTheSelectedEntryOnlyAndClearTakesAll) {
@@ -891,24 +902,6 @@ TEST_F(WizardFiles, TheFolderBrowserAddsAFolderAndChoosesTheOutputFolder) {
     page_.Label5Click();
     EXPECT_EQ(page_.OutputFolder, temp_ / "2014");
     EXPECT_EQ(page_.PathEdit->text(), Shown(temp_ / "2014"));
-}
-
-TEST(IsJpegFile, TakesAnExistingFileEndingInAJpegExtensionInAnyCase) {
-    TempFolder temp;
-    for (const char* name : {"a.jpg", "b.JPG", "c.jPg", "d.jpeg", "e.jpe", "jpg", "f.xjpg"}) {
-        std::ofstream(temp / name) << "x";
-    }
-    fs::create_directory(temp / "g.jpg");
-    struct Case {
-        const char* name;
-        bool accepted;
-    };
-    for (const Case& c :
-         {Case{"a.jpg", true}, Case{"b.JPG", true}, Case{"c.jPg", true}, Case{"d.jpeg", true},
-          Case{"e.jpe", true}, Case{"jpg", false}, Case{"f.xjpg", false}, Case{"g.jpg", false},
-          Case{"missing.jpg", false}}) {
-        EXPECT_EQ(IsJpegFile(temp / c.name), c.accepted) << c.name;
-    }
 }
 
 TEST(TMainPage, PanelsAndLinksArePressableAndNamedByTheirCaptions) {
@@ -1053,6 +1046,9 @@ TEST(WizardCycle, RunsOneAfterAnotherWithTheSettingsKept) {
     fs::create_directories(temp / "in" / "2014");
     WriteFlatJpeg(temp / "in" / "2014" / "a.jpg", 64, 48, SyntheticKind::Rgb);
     WriteFlatJpeg(temp / "in" / "2014" / "b.jpg", 64, 48, SyntheticKind::Rgb);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        testing::AddCaptureDate(temp / "in" / "2014" / name);  // no warning stops the cycle
+    }
 
     TPrsFrm progress;
     TMainPage wizard(&progress);

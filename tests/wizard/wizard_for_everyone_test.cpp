@@ -425,6 +425,27 @@ TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesB
     EXPECT_TRUE(page.CnYear->isHidden());
 }
 
+// Upright became the start value after every wizard had kept "off" as a choice: that old choice
+// does not hold it off; turning it off now is kept.
+TEST(WizardForEveryone, UprightStartsOnOverChoicesKeptBeforeAndItsOffIsKept) {
+    TempFolder temp;
+    QSettings kept(QString::fromStdString((temp / "Stampora.conf").string()), QSettings::IniFormat);
+    kept.setValue(QStringLiteral("choices/upright"), false);
+    {
+        TMainPage page(nullptr);
+        ApplyChoices(page, StoredChoices(CaptureChoices(page), kept));
+        EXPECT_TRUE(page.Upright->isChecked());
+        EXPECT_TRUE(page.ReadStampSettings().Upright);
+        page.Upright->setChecked(false);
+        StoreChoices(CaptureChoices(page), kept);
+    }
+    TMainPage page(nullptr);
+    ApplyChoices(page, StoredChoices(CaptureChoices(page), kept));
+    EXPECT_FALSE(page.ReadStampSettings().Upright);
+    page.ResetChoicesClick();
+    EXPECT_TRUE(page.ReadStampSettings().Upright);
+}
+
 TEST(WizardForEveryone, OverwriteSaysWhatItDoesAndTheWizardSaysHowTheRunWent) {
     TMainPage page(nullptr);
     page.show();

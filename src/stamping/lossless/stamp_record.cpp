@@ -1,6 +1,7 @@
 #include "stamping/lossless/stamp_record.h"
 
 #include "stamping/codec/byte_order.h"
+#include "stamping/photo_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,6 +109,31 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
     }
     record.OriginalBlocks.assign(bytes.begin() + RecordHeader, bytes.end());
     return std::optional<StampRecord>{std::move(record)};
+}
+
+bool FileCarriesRecord(const std::filesystem::path& file) {
+    // The segments before the picture: a camera's EXIF, XMP and ICC profile fit in this many.
+    constexpr size_t HeaderBytes = 256 * 1024;
+    std::vector<uint8_t> head(HeaderBytes);
+    const auto read = ReadUntouched(file, 0, head);
+    if (!read || *read < 4 || head[0] != 0xFF || head[1] != 0xD8) {
+        return false;
+    }
+    // Each segment skipped by its length, up to the picture's data.
+    for (size_t at = 2; at + 4 <= *read && head[at] == 0xFF;) {
+        const int marker = head[at + 1];
+        const size_t length = static_cast<size_t>(head[at + 2]) << 8 | head[at + 3];
+        if (marker == 0xDA || marker == 0xD9 || length < 2) {
+            return false;
+        }
+        const size_t payload = at + 4;
+        if (marker == RecordMarker && payload + Signature.size() <= *read &&
+            std::memcmp(&head[payload], Signature.data(), Signature.size()) == 0) {
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
 }
 
 std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +28,11 @@ bool IsRecordSegment(const JpegSegment& segment);
 
 // The photo's record, nothing when it has none, or a failure when its segments do not make one.
 Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segments);
+
+// True when the file's header holds a part of our record: only the segments before the picture
+// are looked at, each skipped by its length, so that a folder walk can ask it of every photo.
+// A file that cannot be read without moving its access time is not looked into (false).
+bool FileCarriesRecord(const std::filesystem::path& file);
 
 // The segments without the record's.
 std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments);
