@@ -88,7 +88,8 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--top-margin", "80"}, [](auto& o) { o.Settings.FromTopMarg = "80"; }},
         // The layout takes any whole number; a margin below zero is its business.
         {{"--left-margin", "-3"}, [](auto& o) { o.Settings.FromLeftMarg = "-3"; }},
-        {{"--size-ratio", "4"}, [](auto& o) { o.Settings.AutoSizeAmount.assign(1, '4'); }},  // GCC 12 sees a false overlap in = "4"
+        // Assigned, not "= \"4\"", which GCC 12 takes for an overlapping copy (-Wrestrict).
+        {{"--size-ratio", "4"}, [](auto& o) { o.Settings.AutoSizeAmount.assign(1, '4'); }},
         {{"--font", "Vazirmatn Light"}, [](auto& o) { o.Settings.FontFamily = "Vazirmatn Light"; }},
         {{"--font-size", "36"},
          [](auto& o) {
