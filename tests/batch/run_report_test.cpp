@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "support/drawn_text.h"
 #include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 
@@ -26,19 +26,6 @@ QString Cell(const QTableView* list, int row, int column, int role = Qt::Display
     return list->model()->index(row, column).data(role).toString();
 }
 
-// Where a character of the text stands, from the left, as a right-to-left line draws it.
-qreal DrawnX(const QString& text, qsizetype index) {
-    QTextLayout layout(text);
-    QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(4000);
-    layout.endLayout();
-    return line.cursorToX(static_cast<int>(index));
-}
-
 // The left-to-right reading of a name survives its Persian sentence: of two of its characters
 // (by their places in the name, past its first, where a cursor stands between two runs), the
 // first stands left of the second.
@@ -46,7 +33,7 @@ void ExpectReadsLeftToRight(const QString& shown, const QString& name, qsizetype
                             qsizetype second) {
     const qsizetype at = shown.indexOf(LeftToRightRun(name));
     ASSERT_GE(at, 0) << "not an isolated run: " << shown.toStdString();
-    EXPECT_LT(DrawnX(shown, at + 1 + first), DrawnX(shown, at + 1 + second))
+    EXPECT_LT(testing::RightToLeftX(shown, at + 1 + first), testing::RightToLeftX(shown, at + 1 + second))
         << shown.toStdString() << " " << name.toStdString();
 }
 

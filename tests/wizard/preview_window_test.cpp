@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/drawn_text.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
 #include "window_kit/path_text.h"
@@ -177,17 +177,10 @@ TEST_F(PreviewWindowTest, ADigitsFirstNameKeepsItsOrderInTheNameLine) {
     EXPECT_EQ(page_.Preview->PhotoName->toolTip(), LeftToRightRun(photo));
 
     // As the label draws it: the "2" left of the "l".
-    QTextLayout layout(shown, page_.Preview->PhotoName->font());
-    QTextOption option;
-    option.setTextDirection(Qt::RightToLeft);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(2000);
-    layout.endLayout();
+    const QFont font = page_.Preview->PhotoName->font();
     const qsizetype at = shown.indexOf(name);
-    EXPECT_LT(line.cursorToX(static_cast<int>(at + 1)),
-              line.cursorToX(static_cast<int>(at + name.indexOf('l'))));
+    EXPECT_LT(testing::RightToLeftX(shown, at + 1, font),
+              testing::RightToLeftX(shown, at + name.indexOf('l'), font));
     if (const QString shots = qEnvironmentVariable("STAMPORA_SCREENSHOTS"); !shots.isEmpty()) {
         page_.Preview->grab().save(shots + QStringLiteral("/preview-digits-first.png"));
     }
