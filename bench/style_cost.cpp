@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "stamping/codec/jpeg_decoder.h"
-#include "stamping/draw_stamp.h"
+#include "stamping/drawing/draw_stamp.h"
+#include "stamping/drawing/stamp_font.h"
+#include "stamping/drawing/stamp_layout.h"
 #include "stamping/photo_file.h"
-#include "stamping/stamp_font.h"
-#include "stamping/stamp_layout.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {

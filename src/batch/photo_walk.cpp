@@ -9,7 +9,7 @@
 
 #include "batch/file_item_kind.h"
 #include "stamping/lossless/stamp_record.h"
-#include "stamping/output_target.h"
+#include "stamping/output/output_target.h"
 
 namespace stampora {
 

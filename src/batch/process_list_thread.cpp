@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "stamping/output_target.h"
+#include "stamping/output/output_target.h"
 
 namespace stampora {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "stamping/output_target.h"
-#include "stamping/stamp_layout.h"
+#include "stamping/drawing/stamp_layout.h"
+#include "stamping/output/output_target.h"
 
 namespace stampora {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "cli/cli_report.h"
-#include "window_kit/path_text.h"
-#include "stamping/output_target.h"
+#include "stamping/output/output_target.h"
 #include "stamping/photo_preview.h"
+#include "window_kit/path_text.h"
 
 namespace stampora {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "window_kit/default_output_folder.h"
 #include "cli/cli_options.h"
 #include "cli/cli_preview.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"
+#include "stamping/drawing/text_rendering.h"
 #include "stamping/photo_memory.h"
-#include "stamping/text_rendering.h"
+#include "window_kit/default_output_folder.h"
 
 namespace {
 

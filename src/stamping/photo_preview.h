@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/draw_stamp.h"
+#include "stamping/drawing/draw_stamp.h"
 #include "stamping/process_photo.h"
 
 namespace stampora {

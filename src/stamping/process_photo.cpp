@@ -4,23 +4,23 @@
 #include <new>
 #include <system_error>
 
-#include "stamping/atomic_file.h"
-#include "stamping/carried_metadata.h"
 #include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/draw_stamp.h"
-#include "stamping/exif_fields.h"
-#include "stamping/file_times.h"
 #include "stamping/codec/jpeg_coefficients.h"
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/codec/jpeg_encoder.h"
+#include "stamping/date/exif_fields.h"
+#include "stamping/date/file_times.h"
+#include "stamping/drawing/draw_stamp.h"
+#include "stamping/drawing/stamp_font.h"
+#include "stamping/drawing/stamp_layout.h"
 #include "stamping/lossless/lossless_stamp.h"
-#include "stamping/output_target.h"
+#include "stamping/lossless/stamp_record.h"
+#include "stamping/output/atomic_file.h"
+#include "stamping/output/carried_metadata.h"
+#include "stamping/output/output_target.h"
 #include "stamping/photo_file.h"
 #include "stamping/photo_preview.h"
-#include "stamping/stamp_font.h"
-#include "stamping/stamp_layout.h"
-#include "stamping/lossless/stamp_record.h"
 
 namespace stampora {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "stamping/capture_date.h"
+#include "stamping/date/capture_date.h"
+#include "stamping/output/temporary_files.h"
 #include "stamping/result.h"
 #include "stamping/stamp_settings.h"
-#include "stamping/temporary_files.h"
 
 namespace stampora {
 

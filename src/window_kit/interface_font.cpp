@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-#include "stamping/stamp_font.h"
+#include "stamping/drawing/stamp_font.h"
 
 namespace stampora {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "stamping/capture_date.h"
+#include "stamping/date/capture_date.h"
 #include "stamping/result.h"
 
 namespace stampora {

@@ -10,11 +10,11 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "stamping/drawing/stamp_font.h"
 #include "window_kit/fitted_label.h"
-#include "stamping/stamp_font.h"
-#include "wizard/main_page.h"
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
+#include "wizard/main_page.h"
 
 namespace stampora {
 

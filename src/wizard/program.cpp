@@ -13,7 +13,7 @@
 
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
-#include "stamping/output_target.h"
+#include "stamping/output/output_target.h"
 #include "stamping/photo_memory.h"
 #include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"

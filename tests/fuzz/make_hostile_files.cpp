@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stamping/text_rendering.h"
+#include "stamping/drawing/text_rendering.h"
 #include "support/hostile_files.h"
 #include "support/test_support.h"
 

@@ -8,9 +8,9 @@
 
 #include "fuzz_limits.h"
 #include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/drawing/text_rendering.h"
 #include "stamping/lossless/lossless_stamp.h"
 #include "stamping/process_photo.h"
-#include "stamping/text_rendering.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stamping/atomic_file.h"
+#include "stamping/output/atomic_file.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "stamping/capture_date.h"
+#include "stamping/date/capture_date.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "calendar/jalali_date.h"
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/exif_fields.h"
-#include "stamping/file_times.h"
 #include "stamping/codec/jpeg_decoder.h"
+#include "stamping/date/exif_fields.h"
+#include "stamping/date/file_times.h"
 #include "support/test_support.h"
 
 namespace stampora {

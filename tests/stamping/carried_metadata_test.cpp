@@ -1,5 +1,5 @@
-#include "stamping/carried_metadata.h"
 #include "stamping/codec/data_after_picture.h"
+#include "stamping/output/carried_metadata.h"
 
 #include <gtest/gtest.h>
 

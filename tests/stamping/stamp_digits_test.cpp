@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "stamping/codec/jpeg_decoder.h"
+#include "stamping/drawing/stamp_font.h"
+#include "stamping/drawing/stamp_layout.h"
 #include "stamping/process_photo.h"
-#include "stamping/stamp_font.h"
-#include "stamping/stamp_layout.h"
 #include "support/test_support.h"
 
 namespace stampora {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "stamping/codec/jpeg_decoder.h"
-#include "stamping/draw_stamp.h"
+#include "stamping/drawing/draw_stamp.h"
+#include "stamping/drawing/stamp_font.h"
+#include "stamping/drawing/stamp_layout.h"
 #include "stamping/process_photo.h"
-#include "stamping/stamp_font.h"
-#include "stamping/stamp_layout.h"
 #include "support/test_support.h"
 
 namespace stampora {

@@ -1,4 +1,4 @@
-#include "stamping/temporary_files.h"
+#include "stamping/output/temporary_files.h"
 
 #include <signal.h>
 #include <sys/wait.h>

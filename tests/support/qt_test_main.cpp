@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "stamping/text_rendering.h"
+#include "stamping/drawing/text_rendering.h"
 
 int main(int argc, char* argv[]) {
     const auto textRendering = stampora::StartTextRendering(argv[0]);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "stamping/draw_stamp.h"
 #include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/drawing/draw_stamp.h"
 #include "stamping/result.h"
 
 namespace stampora {

@@ -5,7 +5,7 @@
 
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/codec/jpeg_coefficients.h"
-#include "stamping/draw_stamp.h"
+#include "stamping/drawing/draw_stamp.h"
 #include "stamping/lossless/stamp_record.h"
 
 namespace stampora {

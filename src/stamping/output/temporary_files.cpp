@@ -1,4 +1,4 @@
-#include "stamping/temporary_files.h"
+#include "stamping/output/temporary_files.h"
 
 #include <unistd.h>
 

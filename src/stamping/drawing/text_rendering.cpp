@@ -1,4 +1,4 @@
-#include "stamping/text_rendering.h"
+#include "stamping/drawing/text_rendering.h"
 
 namespace stampora {
 

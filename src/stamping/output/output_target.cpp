@@ -1,4 +1,4 @@
-#include "stamping/output_target.h"
+#include "stamping/output/output_target.h"
 
 #include <optional>
 #include <string>

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/stamp_font.h"
-#include "stamping/stamp_layout.h"
+#include "stamping/drawing/stamp_font.h"
+#include "stamping/drawing/stamp_layout.h"
 
 namespace stampora {
 

@@ -1,4 +1,4 @@
-#include "stamping/carried_metadata.h"
+#include "stamping/output/carried_metadata.h"
 
 #include <cstring>
 #include <string_view>

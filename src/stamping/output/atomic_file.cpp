@@ -1,6 +1,6 @@
-#include "stamping/atomic_file.h"
+#include "stamping/output/atomic_file.h"
 
-#include "stamping/temporary_files.h"
+#include "stamping/output/temporary_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

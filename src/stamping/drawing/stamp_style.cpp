@@ -1,4 +1,4 @@
-#include "stamping/stamp_style.h"
+#include "stamping/drawing/stamp_style.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "stamping/exif_fields.h"
+#include "stamping/date/exif_fields.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -1,4 +1,4 @@
-#include "stamping/stamp_layout.h"
+#include "stamping/drawing/stamp_layout.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "stamping/file_times.h"
+#include "stamping/date/file_times.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

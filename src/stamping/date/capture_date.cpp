@@ -1,13 +1,13 @@
-#include "stamping/capture_date.h"
+#include "stamping/date/capture_date.h"
 
 #include <optional>
 
 #include "calendar/clock_shift.h"
 #include "calendar/exact_calendar.h"
 #include "calendar/jalali_date.h"
-#include "stamping/exif_date_time.h"
-#include "stamping/file_times.h"
-#include "stamping/name_date.h"
+#include "stamping/date/exif_date_time.h"
+#include "stamping/date/file_times.h"
+#include "stamping/date/name_date.h"
 
 namespace stampora {
 

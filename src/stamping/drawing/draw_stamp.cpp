@@ -1,4 +1,4 @@
-#include "stamping/draw_stamp.h"
+#include "stamping/drawing/draw_stamp.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stamping/stamp_style.h"
+#include "stamping/drawing/stamp_style.h"
 
 namespace stampora {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "calendar/stamp_text.h"
-#include "stamping/exif_fields.h"
-#include "stamping/file_times.h"
+#include "stamping/date/exif_fields.h"
+#include "stamping/date/file_times.h"
 #include "stamping/result.h"
 #include "stamping/stamp_settings.h"
 

@@ -1,4 +1,4 @@
-#include "stamping/exif_date_time.h"
+#include "stamping/date/exif_date_time.h"
 
 namespace stampora {
 

@@ -1,4 +1,4 @@
-#include "stamping/stamp_font.h"
+#include "stamping/drawing/stamp_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>

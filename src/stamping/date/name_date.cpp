@@ -1,4 +1,4 @@
-#include "stamping/name_date.h"
+#include "stamping/date/name_date.h"
 
 #include <array>
 #include <cctype>
