@@ -4,16 +4,14 @@
 #include <new>
 #include <system_error>
 
-#include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/codec/jpeg_coefficients.h"
-#include "stamping/codec/jpeg_decoder.h"
 #include "stamping/codec/jpeg_encoder.h"
 #include "stamping/date/exif_fields.h"
 #include "stamping/date/file_times.h"
 #include "stamping/drawing/draw_stamp.h"
 #include "stamping/drawing/stamp_font.h"
 #include "stamping/drawing/stamp_layout.h"
+#include "stamping/formats/photo_format.h"
 #include "stamping/lossless/lossless_stamp.h"
 #include "stamping/lossless/stamp_record.h"
 #include "stamping/output/atomic_file.h"
@@ -27,21 +25,6 @@ namespace stampora {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int App1Marker = 0xE1;
-
-// The first EXIF block that says anything stamping reads.
-ExifFields ExifOf(const DecodedPhoto& photo) {
-    for (const auto& segment : photo.Segments) {
-        if (segment.Marker == App1Marker) {
-            auto fields = ReadExifFields(segment.Data);
-            if (fields.DateTimeOriginal || fields.DateTime || fields.Orientation) {
-                return fields;
-            }
-        }
-    }
-    return {};
-}
 
 // The decoder's complaints about damage it worked around, each a warning once: the header's
 // reading and a lossless stamp's reading of the whole file meet the same ones.
@@ -150,11 +133,13 @@ struct PhotoStamper::State {
     FileTimes SourceTimes;  // read before the photo is
     std::vector<uint8_t> File;
     FileIdentity Source;  // the file read, as it was read
+    const PhotoFormat* Format = nullptr;  // File's, once examined
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     DecodedPhoto Region;  // the pixels a lossless stamp is drawn on
     std::vector<std::string> Damage;  // what libjpeg worked around in a lossless stamp's reading
     ExifFields Exif;
+    int Orientation = 1;  // how the pixels the format reads stand for viewing (EXIF's 1 to 8)
     size_t HeaderWarnings = 0;
     std::vector<uint8_t> Encoded;
 };
@@ -185,13 +170,15 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
 
 // The photo's header, from the bytes read: its segments, an old stamp, the date and the text.
 Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fileTimes) {
-    if (auto decoded = DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo); !decoded) {
-        return decoded;
+    Format = &FormatOf(File);
+    if (auto read = Format->ReadHeader(File, Photo); !read) {
+        return read;
     }
     if (auto cleared = ClearOldStamp(); !cleared) {
         return cleared;
     }
-    Exif = ExifOf(Photo);
+    Exif = Format->Exif(Photo);
+    Orientation = Format->Orientation(Exif);
     outcome.Warnings.clear();
     AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     HeaderWarnings = Photo.Warnings.size();
@@ -236,16 +223,16 @@ Result<> PhotoStamper::State::ClearOldStamp() {
     if (!Settings.Restamp) {
         return Error{.Kind = ErrorKind::AlreadyStamped};
     }
-    if (auto cleared = TakeStampOff(File, Unstamped, Paths()); !cleared) {
+    if (auto cleared = Format->TakeStampOff(File, Unstamped, Paths()); !cleared) {
         return cleared.Failure();
     }
     File.swap(Unstamped);
-    return DecodeJpeg(File, DecodeExtent::HeaderOnly, Photo);
+    return Format->ReadHeader(File, Photo);
 }
 
 StampPlacement PhotoStamper::State::PlacementFor(int32_t storedWidth, int32_t storedHeight) const {
     const int orientation =
-        Settings.Upright && Exif.Orientation >= 2 && Exif.Orientation <= 8 ? *Exif.Orientation : 1;
+        Settings.Upright && Orientation >= 2 && Orientation <= 8 ? Orientation : 1;
     const auto [width, height] = ShownSize(orientation, storedWidth, storedHeight);
     return {ComputeStampLayout(width, height, *Geometry), orientation, storedWidth, storedHeight};
 }
@@ -267,8 +254,8 @@ Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
 
 Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
                                               const StampPlacement& placement) {
-    auto stamped = stampora::StampLosslessly(File, outcome.Text, placement, Font, Paths(), Region,
-                                             Encoded, Damage);
+    auto stamped = Format->StampLosslessly(File, outcome.Text, placement, Font, Paths(), Region,
+                                           Encoded, Damage);
     if (!stamped) {
         return stamped.Failure();
     }
@@ -278,7 +265,7 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
 }
 
 Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlacement& placement) {
-    if (auto decoded = DecodeJpeg(File, DecodeExtent::FullImage, Photo); !decoded) {
+    if (auto decoded = Format->Read(File, Photo); !decoded) {
         return decoded;
     }
     // The whole decode repeats the header's warnings; notes added since then stay after them.
@@ -291,7 +278,7 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
     if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
         return encoded;
     }
-    CarryDataAfterPicture(File, Photo.PictureEnd, Encoded);
+    Format->CarryAfterPicture(File, Photo, Encoded);
     return {};
 }
 
@@ -311,19 +298,18 @@ Result<> PhotoStamper::State::Preview(PhotoPreview& preview, int32_t longerSide)
     }
     const int32_t fullWidth = Photo.Width;
     const int32_t fullHeight = Photo.Height;
-    if (auto decoded = DecodeJpegReduced(File, longerSide, Photo); !decoded) {
+    if (auto decoded = Format->ReadReduced(File, longerSide, Photo); !decoded) {
         return decoded;
     }
     StampPlacement placement = PlacementFor(fullWidth, fullHeight);
     placement.ScaleX = static_cast<qreal>(Photo.Width) / fullWidth;
     placement.ScaleY = static_cast<qreal>(Photo.Height) / fullHeight;
     DrawStamp(Photo, outcome.Text, placement, Font);
-    const int orientation = Exif.Orientation.value_or(1);
-    preview.Picture = ShownPicture(Photo, orientation, longerSide);
+    preview.Picture = ShownPicture(Photo, Orientation, longerSide);
     std::tie(preview.FullWidth, preview.FullHeight) =
-        ShownSize(orientation >= 2 && orientation <= 8 ? orientation : 1, fullWidth, fullHeight);
+        ShownSize(Orientation >= 2 && Orientation <= 8 ? Orientation : 1, fullWidth, fullHeight);
     if (const auto box = StampBox(outcome.Text, placement, Font)) {
-        preview.StampBox = BoxInShownPicture(*box, placement, orientation, preview.Picture);
+        preview.StampBox = BoxInShownPicture(*box, placement, Orientation, preview.Picture);
     }
     return {};
 }
@@ -454,7 +440,8 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& 
         if (auto read = state_->Read(outcome.Source); !read) {
             return read;
         }
-        auto restored = TakeStampOff(state_->File, state_->Encoded, state_->Paths());
+        auto restored =
+            FormatOf(state_->File).TakeStampOff(state_->File, state_->Encoded, state_->Paths());
         if (!restored) {
             return restored.Failure();
         }

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "stamping/codec/decoded_photo.h"
-#include "stamping/codec/jpeg_decoder.h"
+#include "stamping/formats/photo_format.h"
 
 namespace stampora::fuzzing {
 
@@ -15,7 +15,7 @@ inline constexpr int64_t MaxFuzzedPixels = 4'000'000;
 
 inline bool ClaimsTooManyPixels(std::span<const uint8_t> file) {
     DecodedPhoto header;
-    return DecodeJpeg(file, DecodeExtent::HeaderOnly, header) &&
+    return FormatOf(file).ReadHeader(file, header) &&
            int64_t{header.Width} * header.Height > MaxFuzzedPixels;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "stamping/formats/photo_format.h"
+
+namespace stampora {
+
+// JPEG files through libjpeg-turbo (codec/), stamped losslessly in their own coefficients
+// (lossless/); the metadata is the file's own APPn and COM segments.
+class JpegFormat final : public PhotoFormat {
+  public:
+    bool CanRead(std::span<const uint8_t> file) const override;
+    Result<> ReadHeader(std::span<const uint8_t> file, DecodedPhoto& photo) const override;
+    Result<> Read(std::span<const uint8_t> file, DecodedPhoto& photo) const override;
+    Result<> ReadReduced(std::span<const uint8_t> file, int32_t longerSide,
+                         DecodedPhoto& photo) const override;
+    ExifFields Exif(const DecodedPhoto& photo) const override;
+    int Orientation(const ExifFields& exif) const override;
+    void CarryAfterPicture(std::span<const uint8_t> file, const DecodedPhoto& photo,
+                           std::vector<uint8_t>& output) const override;
+    Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u16string& text,
+                                         StampPlacement placement, const StampFont& font,
+                                         LosslessPaths paths, DecodedPhoto& region,
+                                         std::vector<uint8_t>& output,
+                                         std::vector<std::string>& damage) const override;
+    Result<LosslessPath> TakeStampOff(std::span<const uint8_t> file, std::vector<uint8_t>& output,
+                                      LosslessPaths paths) const override;
+};
+
+}  // namespace stampora
