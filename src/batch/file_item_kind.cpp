@@ -8,24 +8,26 @@
 #include <set>
 
 #include "batch/photo_walk.h"
+#include "stamping/formats/photo_kinds.h"
 #include "stamping/photo_file.h"
 
 namespace stampora {
 
 namespace fs = std::filesystem;
 
-std::optional<bool> StartsAsJpeg(const fs::path& file) {
-    std::array<uint8_t, 3> start{};
+std::optional<bool> StartsAsPhoto(const fs::path& file) {
+    std::array<uint8_t, 64> start{};
     const auto read = ReadUntouched(file, 0, start);
     if (!read) {
         return std::nullopt;
     }
-    return *read == start.size() && start == std::array<uint8_t, 3>{0xFF, 0xD8, 0xFF};
+    const auto bytes = std::span<const uint8_t>(start).first(*read);
+    return StartsAsJpeg(bytes) || StartsAsHeif(bytes);
 }
 
 std::optional<std::string> OtherPictureKind(const fs::path& file) {
     static const std::set<std::string> kinds = {
-        "png", "webp", "heic", "heif", "hif", "avif", "gif", "tif", "tiff", "bmp", "jxl",
+        "png", "webp", "gif", "tif", "tiff", "bmp", "jxl",
         // Cameras' raw pictures.
         "cr2", "cr3", "crw", "nef", "nrw", "arw", "srf", "sr2", "dng", "orf", "rw2", "raf", "pef",
         "srw", "x3f", "3fr", "erf", "kdc", "mrw", "rwl", "iiq"};
@@ -51,8 +53,8 @@ std::optional<Error> FileItemProblem(const fs::path& file) {
         return Error{.Kind = link ? ErrorKind::BrokenLink : ErrorKind::NotFound,
                      .Path = file.string()};
     }
-    if (S_ISDIR(info.st_mode) || !S_ISREG(info.st_mode) || HasJpegExtension(file) ||
-        StartsAsJpeg(file).value_or(true)) {
+    if (S_ISDIR(info.st_mode) || !S_ISREG(info.st_mode) || HasPhotoName(file) ||
+        StartsAsPhoto(file).value_or(true)) {
         return std::nullopt;
     }
     return Error{.Kind = ErrorKind::NotAPhoto,

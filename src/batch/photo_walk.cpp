@@ -9,6 +9,7 @@
 
 #include "batch/file_item_kind.h"
 #include "stamping/lossless/stamp_record.h"
+#include "stamping/formats/photo_kinds.h"
 #include "stamping/output/output_target.h"
 
 namespace stampora {
@@ -50,7 +51,7 @@ Result<Listing> ListEntries(const fs::path& folder, bool withFolders) {
             if (withFolders) {
                 listing.Entries.emplace_back(it->path(), FolderEntryKind::Folder);
             }
-        } else if (HasJpegExtension(it->path())) {
+        } else if (HasPhotoName(it->path())) {
             listing.Entries.emplace_back(it->path(), FolderEntryKind::Photo);
         } else if (OtherPictureKind(it->path())) {
             listing.Entries.emplace_back(it->path(), FolderEntryKind::OtherPicture);
@@ -82,12 +83,6 @@ bool IsRegularFile(const fs::path& path) {
 }
 
 }  // namespace
-
-bool HasJpegExtension(const fs::path& path) {
-    const std::string name = path.filename().string();
-    return EndsWithIgnoringCase(name, ".jpg") || EndsWithIgnoringCase(name, ".jpeg") ||
-           EndsWithIgnoringCase(name, ".jpe");
-}
 
 bool IsStampedCopy(const fs::path& path) {
     return EndsWithIgnoringCase(path.filename().string(), ".marked.jpg");

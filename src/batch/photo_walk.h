@@ -101,9 +101,6 @@ class PhotoWalk {
     std::unordered_set<std::string> visited_;  // each photo's full path with every link resolved
 };
 
-// True for a name ending in ".jpg", ".jpeg" or ".jpe", whatever the letter case.
-bool HasJpegExtension(const std::filesystem::path& path);
-
 // True for a name ending in ".Marked.jpg", whatever the letter case: a copy the beside placement
 // wrote.
 bool IsStampedCopy(const std::filesystem::path& path);

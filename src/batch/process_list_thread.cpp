@@ -146,8 +146,11 @@ void StampingPipeline::Stop(bool cancelled) {
 // b/Camera/IMG_1.jpg both go to Camera/IMG_1.jpg): the later one takes the next free name,
 // IMG_1 (2).jpg, with a warning that names both. A file that was there before the run is
 // replaced as ever. Over the source or beside it, every photo of a run has a target of its own.
+// A HEIC's JPEG beside it, or over it, is a new file too: IMG_1.HEIC and IMG_1.heif of one folder
+// never write the same IMG_1.jpg, and over a HEIC no file that was there is replaced.
 void StampingPipeline::ClaimTarget(Ticket& ticket) {
-    if (run_.Params.Settings.Where != Placement::InNewPath) {
+    const Placement where = run_.Params.Settings.Where;
+    if (where != Placement::InNewPath && !KeepsTheSourceBeside(ticket.Step.Photo)) {
         return;
     }
     const std::string source = AbsolutePath(ticket.Step.Photo).string();
@@ -159,7 +162,9 @@ void StampingPipeline::ClaimTarget(Ticket& ticket) {
     fs::path renamed;
     for (int number = 2;; ++number) {
         renamed = NumberedName(ticket.Target, number);
-        if (claimed_.try_emplace(renamed.string(), source).second) {
+        std::error_code error;
+        const bool onDisk = where == Placement::OverWrite && fs::exists(renamed, error);
+        if (!onDisk && claimed_.try_emplace(renamed.string(), source).second) {
             break;
         }
     }
@@ -261,6 +266,11 @@ PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const Ticket& ticke
     }
     if (ticket.NameTaken) {
         outcome.Warnings.insert(outcome.Warnings.begin(), *ticket.NameTaken);
+    }
+    if (outcome.Succeeded() && run_.Params.Mode != RunMode::Unstamp &&
+        run_.Params.Settings.Where == Placement::OverWrite && KeepsTheSourceBeside(photo)) {
+        outcome.Warnings.insert(outcome.Warnings.begin(),
+                                {.Kind = WarningKind::KeptBeside, .Target = ticket.Target.string()});
     }
     return outcome;
 }

@@ -13,6 +13,7 @@ std::string EnglishText(UnservedReason reason) {
             return "its colour components are not grey, YCbCr or RGB";
         case UnservedReason::CoefficientsOutOfRange:
             return "it is damaged: some of its coefficients are out of range";
+        case UnservedReason::NotJpeg: return "it is not a JPEG";
     }
     return "";
 }
@@ -34,7 +35,7 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::NotAPhoto:
             return path + ": not a photo the program takes" +
                    (detail.empty() ? std::string() : " (a " + detail + " picture)") +
-                   "; only JPEG photos are stamped";
+                   "; only JPEG and HEIF (HEIC) photos are stamped";
         case ErrorKind::NotJpeg: return "not a readable JPEG photo: " + detail;
         case ErrorKind::SourceChanged:
             return "it changed while it was being stamped, and was left as it is";
@@ -82,6 +83,9 @@ std::string EnglishText(const Warning& warning) {
                    " px";
         case WarningKind::NothingDrawn:
             return "nothing is drawn: the stamp's size is 0 or its text is empty";
+        case WarningKind::KeptBeside:
+            return "the original is kept as it was; the stamped JPEG is written beside it as " +
+                   warning.Target;
         case WarningKind::DateFromModifiedTime:
             return "no capture date in the photo; the file's modification time was used";
         case WarningKind::DateFromCreationTime:

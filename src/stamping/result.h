@@ -50,6 +50,7 @@ enum class UnservedReason {
     ZeroInQuantizationTable,  // damaged: every block is divided by its values
     OtherComponents,          // neither grey, YCbCr nor RGB
     CoefficientsOutOfRange,   // damaged: values no 8-bit JPEG can hold
+    NotJpeg,                  // a HEIC: its picture has no JPEG blocks to keep
 };
 
 struct Error {
@@ -71,6 +72,7 @@ enum class WarningKind {
     TimesNotSet,   // the file system refused the file times asked for; the file has new ones
     StampOutside,  // Pixels: how far the stamp's box reaches past the picture's edges
     NothingDrawn,  // the stamp's size is 0 or less, or its text is empty
+    KeptBeside,    // Target: over a photo that is no JPEG, the stamped JPEG went beside it
     // The photo holds no capture date (nor its name, when asked): the date stamped stands in
     // for it.
     DateFromModifiedTime,

@@ -46,6 +46,7 @@ QString PersianWords(UnservedReason reason) {
             return QStringLiteral("رنگ‌هایش خاکستری، YCbCr یا RGB نیستند");
         case UnservedReason::CoefficientsOutOfRange:
             return QStringLiteral("آسیب دیده است: برخی ضریب‌هایش بیرون از اندازه‌اند");
+        case UnservedReason::NotJpeg: return QStringLiteral("عکس JPEG نیست");
     }
     return {};
 }
@@ -158,6 +159,9 @@ QString PersianWords(const Warning& warning) {
                    QStringLiteral(" نقطه از لبه عکس بیرون می‌افتد");
         case WarningKind::NothingDrawn:
             return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
+        case WarningKind::KeptBeside:
+            return QStringLiteral("عکس اصلی دست نخورد؛ عکس مهرخورده با نام ") +
+                   LeftToRight(warning.Target) + QStringLiteral(" کنار آن نوشته شد");
         case WarningKind::DateFromModifiedTime:
             return QStringLiteral("تاریخ عکاسی در عکس نبود؛ تاریخ آخرین دستکاری پرونده به کار رفت");
         case WarningKind::DateFromCreationTime:

@@ -1,4 +1,5 @@
 #include "batch/photo_walk.h"
+#include "stamping/formats/photo_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -182,22 +183,23 @@ TEST(PhotoWalk, APhotoReplacedByItsStampBeforeItIsListedAgainIsStillTheSamePhoto
 // them; a file named otherwise (a text, a video) is not a picture and is not mentioned.
 TEST(PhotoWalk, PassesOverPicturesOfOtherKindsInNameOrderAtEveryLevel) {
     testing::TempFolder folder;
-    for (const char* name : {"a.jpg", "b.png", "c.HEIC", "d.CR2", "e.txt", "f.mp4", "g.webp",
-                             "sub/h.heif", "sub/i.jpg", "sub/j.DNG"}) {
+    for (const char* name : {"a.jpg", "b.png", "c.WEBP", "d.CR2", "e.txt", "f.mp4", "g.webp",
+                             "sub/h.gif", "sub/i.jpg", "sub/j.DNG", "l.HEIC", "sub/m.hif"}) {
         MakeFile(folder / name);
     }
     fs::create_directory(folder / "k.tiff");  // a folder, not a picture
     using Notes = std::vector<std::pair<fs::path, PassOver>>;
     const auto top = WalkAll({folder.Path()});
-    EXPECT_EQ(top.Photos, (std::vector<fs::path>{folder / "a.jpg"}));
+    EXPECT_EQ(top.Photos, (std::vector<fs::path>{folder / "a.jpg", folder / "l.HEIC"}));
     EXPECT_EQ(top.Notes, (Notes{{folder / "b.png", PassOver::OtherPicture},
-                                {folder / "c.HEIC", PassOver::OtherPicture},
+                                {folder / "c.WEBP", PassOver::OtherPicture},
                                 {folder / "d.CR2", PassOver::OtherPicture},
                                 {folder / "g.webp", PassOver::OtherPicture}}));
     const auto tree = WalkAll({folder.Path()}, {.IncludeSubFolders = true});
-    EXPECT_EQ(tree.Photos, (std::vector<fs::path>{folder / "a.jpg", folder / "sub/i.jpg"}));
+    EXPECT_EQ(tree.Photos, (std::vector<fs::path>{folder / "a.jpg", folder / "l.HEIC",
+                                                  folder / "sub/i.jpg", folder / "sub/m.hif"}));
     EXPECT_EQ(tree.Notes.size(), 6u);
-    EXPECT_EQ(tree.Notes[4], (std::pair{folder / "sub/h.heif", PassOver::OtherPicture}));
+    EXPECT_EQ(tree.Notes[4], (std::pair{folder / "sub/h.gif", PassOver::OtherPicture}));
 }
 
 // A listed folder walked without its sub-folders that has some, and no photo of its own: the run
@@ -237,7 +239,7 @@ TEST(PhotoWalk, AFileNamedByItselfIsAPhotoWhenItStartsAsAJpeg) {
     testing::WriteFlatJpeg(folder / "scan.PNG", 16, 16, testing::SyntheticKind::Rgb);  // misnamed
     std::ofstream(folder / "named.JPG") << "x";  // its name says JPEG: the reading judges it
     std::ofstream(folder / "shot.png") << "\x89PNG\r\n\x1a\n";
-    std::ofstream(folder / "IMG_0002.HEIC") << "....ftypheic";
+    std::ofstream(folder / "IMG_0002.WEBP") << "RIFF....WEBPVP8 ";
     std::ofstream(folder / "notes.txt") << "a photo list";
     std::ofstream(folder / "empty");
     struct Case {
@@ -248,7 +250,7 @@ TEST(PhotoWalk, AFileNamedByItselfIsAPhotoWhenItStartsAsAJpeg) {
     const Case cases[] = {
         {"IMG_0001.jpg.download", true, ""}, {"scan.PNG", true, ""},
         {"named.JPG", true, ""},             {"shot.png", false, "PNG"},
-        {"IMG_0002.HEIC", false, "HEIC"},    {"notes.txt", false, ""},
+        {"IMG_0002.WEBP", false, "WEBP"},    {"notes.txt", false, ""},
         {"empty", false, ""},
     };
     for (const Case& c : cases) {
@@ -304,13 +306,15 @@ TEST(PhotoWalk, LooksIntoPhotosWithoutMovingTheirAccessTimes) {
     }
 }
 
-TEST(HasJpegExtension, MatchesTheThreeJpegEndingsInAnyCaseOnly) {
+TEST(PhotoKinds, NamesOfJpegAndHeifPhotosInAnyCaseOnly) {
     for (const char* name : {"a.jpg", "A.JPG", "/x/.jpg", "a.jpeg", "b.JPEG", "c.jpe", "C.JpE",
-                             "WhatsApp Image 2024-08-31 at 15.41.14.jpeg"}) {
-        EXPECT_TRUE(HasJpegExtension(name)) << name;
+                             "WhatsApp Image 2024-08-31 at 15.41.14.jpeg", "IMG_0001.HEIC",
+                             "b.heif", "C0001.HIF", "d.Avif"}) {
+        EXPECT_TRUE(HasPhotoName(name)) << name;
     }
-    for (const char* name : {"jpg", "a.jpg/", "a.jpgx", "a.png", "ajpeg", "a.jpe.txt", "a.jfif"}) {
-        EXPECT_FALSE(HasJpegExtension(name)) << name;
+    for (const char* name : {"jpg", "a.jpg/", "a.jpgx", "a.png", "ajpeg", "a.jpe.txt", "a.jfif",
+                             "heic", "a.heic.txt", "a.heics"}) {
+        EXPECT_FALSE(HasPhotoName(name)) << name;
     }
 }
 

@@ -380,7 +380,7 @@ TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
 TEST_F(ProgressWindowRun, NothingTheRunMetVanishesWithoutAWord) {
     const auto folder = FolderOf("photos", 1);
     testing::WriteBytes(folder / "b.png", {0x89, 'P', 'N', 'G'});
-    testing::WriteBytes(folder / "c.HEIC", {'x'});
+    testing::WriteBytes(folder / "c.WEBP", {'x'});
     testing::WriteBytes(folder / "d.png", {'x'});
     WriteFlatJpeg(folder / "undated.jpg", 640, 480, SyntheticKind::Rgb);
     testing::WriteBytes(temp_ / "screenshot.png", {0x89, 'P', 'N', 'G'});
@@ -402,7 +402,7 @@ TEST_F(ProgressWindowRun, NothingTheRunMetVanishesWithoutAWord) {
     const QString notes = report->WalkNotesLine->text();
     EXPECT_TRUE(report->WalkNotesLine->isVisible());
     EXPECT_TRUE(notes.contains(QStringLiteral("۳ تصویر"))) << notes.toStdString();
-    EXPECT_TRUE(notes.contains(QStringLiteral("۱ ") + QChar(0x2066) + QStringLiteral("HEIC")))
+    EXPECT_TRUE(notes.contains(QStringLiteral("۱ ") + QChar(0x2066) + QStringLiteral("WEBP")))
         << notes.toStdString();
     EXPECT_TRUE(notes.contains(QStringLiteral("۲ ") + QChar(0x2066) + QStringLiteral("PNG")))
         << notes.toStdString();

@@ -84,19 +84,19 @@ TEST_F(CliSaidOnce, TurnedPhotosAreStampedUprightByDefault) {
 // a JPEG with an odd name is stamped.
 TEST_F(CliSaidOnce, FilesThatAreNoPhotosAreNamedWithTheirReasonAndTheRestIsStamped) {
     const fs::path in = temp_ / "in";
-    Touch(in / "a.HEIC", "....ftypheic");
+    Touch(in / "a.WEBP", "RIFF....WEBPVP8 ");
     Touch(in / "b.png", "\x89PNG\r\n\x1a\n");
     Touch(in / "notes.txt", "a list");
     CopySharedPhoto(Samsung, in / "c.jpg");
     CopySharedPhoto(Samsung, in / "d.jpg.download");
-    const auto run = Run({"--output", (temp_ / "out").string(), (in / "a.HEIC").string(),
+    const auto run = Run({"--output", (temp_ / "out").string(), (in / "a.WEBP").string(),
                           (in / "b.png").string(), (in / "c.jpg").string(),
                           (in / "notes.txt").string(), (in / "d.jpg.download").string()});
     EXPECT_EQ(run.ExitCode, 1);
-    const std::string heic = "error: " + (in / "a.HEIC").string() +
-                             ": not a photo the program takes (a HEIC picture); only JPEG photos "
+    const std::string webp = "error: " + (in / "a.WEBP").string() +
+                             ": not a photo the program takes (a WEBP picture); only JPEG photos "
                              "are stamped";
-    EXPECT_EQ(Count(run.Err, heic), 1u) << run.Err;
+    EXPECT_EQ(Count(run.Err, webp), 1u) << run.Err;
     EXPECT_EQ(Count(run.Err, (in / "b.png").string() + ": not a photo the program takes (a PNG"),
               1u)
         << run.Err;
@@ -133,10 +133,10 @@ TEST_F(CliSaidOnce, EachFailureIsSaidOnceUnlessTheSummaryIsAskedToRepeatThem) {
 TEST_F(CliSaidOnce, FolderWalksCountThePicturesTheyPassOverAndHintAtSubFolders) {
     const fs::path album = temp_ / "album";
     CopySharedPhoto(Samsung, album / "a.jpg");
-    for (const char* name : {"b.png", "c.PNG", "d.HEIC", "e.CR2", "f.txt"}) {
+    for (const char* name : {"b.png", "c.PNG", "d.WEBP", "e.CR2", "f.txt"}) {
         Touch(album / name);
     }
-    const std::string counted = "Passed over 4 pictures that are not JPEG photos: 1 CR2, 1 HEIC, "
+    const std::string counted = "Passed over 4 pictures that are not JPEG photos: 1 CR2, 1 WEBP, "
                                 "2 PNG.";
     for (const std::vector<std::string>& mode :
          std::vector<std::vector<std::string>>{{"--dry-run"}, {}}) {

@@ -11,7 +11,12 @@ struct NewPathTarget {
     std::filesystem::path OutputPath;
 };
 
-// OutputFolder/<name of the photo's folder>/<file name>; a photo in the root folder, which has
+// A photo that is no JPEG (a HEIC) becomes a JPEG of its own beside it when overwrite is chosen,
+// and is never replaced.
+bool KeepsTheSourceBeside(const std::filesystem::path& source);
+
+// OutputFolder/<name of the photo's folder>/<file name>, the file name ending in ".jpg" for a
+// photo that is no JPEG; a photo in the root folder, which has
 // no folder name, goes straight into OutputFolder. A photo found under a listed folder keeps the
 // tree below it: OutputFolder/<listed folder's name>/<sub-folders>/<file name>. The paths are
 // absolute.
@@ -26,7 +31,9 @@ std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 // "a/b/" names the folder b, as "a/b" does: the same path without its trailing separator.
 std::filesystem::path WithoutTrailingSeparator(const std::filesystem::path& folder);
 
-// Where the stamped photo of an absolute source path goes under the chosen placement.
+// Where the stamped photo of an absolute source path goes under the chosen placement. Beside the
+// source: <name>.Marked.jpg, where <name> is a JPEG's whole name and a HEIC's without its
+// extension; over a HEIC: <name>.jpg beside it, or the next free name.
 std::filesystem::path OutputPathFor(const std::filesystem::path& source,
                                     const StampSettings& settings,
                                     const std::filesystem::path& listedFolder = {});
