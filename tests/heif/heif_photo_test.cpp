@@ -150,7 +150,8 @@ TEST(HeifPhoto, HdrIsATransferOfPqOrHlg) {
     const struct {
         uint16_t Transfer;
         bool Hdr;
-    } cases[] = {{16, true}, {18, true}, {1, false}, {13, false}, {14, false}};
+    } cases[] = {{16, true}, {18, true}, {1, false}, {13, false}, {14, false},
+                 {73, false}};  // a value H.273 does not define: an error from libheif
     for (const auto& c : cases) {
         SCOPED_TRACE("transfer " + std::to_string(c.Transfer));
         const auto header =

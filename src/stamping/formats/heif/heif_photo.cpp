@@ -81,10 +81,12 @@ Result<PrimaryImage> OpenPrimaryImage(std::span<const uint8_t> file, const HeifL
 
 bool IsHdr(const heif_image_handle* handle) {
     heif_color_profile_nclx* raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok) {
+    const heif_error error = heif_image_handle_get_nclx_color_profile(handle, &raw);
+    // libheif hands over the profile even with the error of values it does not know.
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
+    if (error.code != heif_error_Ok || !nclx) {
         return false;
     }
-    const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(raw);
     return nclx->transfer_characteristics == heif_transfer_characteristic_ITU_R_BT_2100_0_PQ ||
            nclx->transfer_characteristics == heif_transfer_characteristic_ITU_R_BT_2100_0_HLG;
 }
@@ -197,6 +199,12 @@ Result<HeifPixels> DecodeHeif(std::span<const uint8_t> file, const PixelRoom& ro
     int sourceStride = 0;
     const uint8_t* source =
         heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &sourceStride);
+    // The coded picture need not be the size its header gave.
+    if (int64_t{width} * height > limits.MaxPixels) {
+        return Error{.Kind = ErrorKind::TooManyPixels,
+                     .Width = static_cast<uint64_t>(width),
+                     .Height = static_cast<uint64_t>(height)};
+    }
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     if (!source || width <= 0 || height <= 0 || static_cast<size_t>(sourceStride) < rowBytes ||
         heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
