@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const stampora::HeifLimits limits{.MaxPixels = stampora::fuzzing::MaxFuzzedPixels,
                                       .TileThreads = 0};
     const auto tiff = stampora::ExifTiffBytes(file);
-    if (!tiff.empty() && (tiff.data() < file.data() || tiff.data() + tiff.size() != file.data() + size)) {
+    if (!tiff.empty() &&
+        (tiff.data() < file.data() || tiff.data() + tiff.size() != file.data() + size)) {
         std::abort();
     }
     const auto header = stampora::ReadHeifHeader(file, limits);

@@ -23,7 +23,9 @@ Bytes Offset(uint32_t offset) {
     return {static_cast<uint8_t>(offset >> 24), static_cast<uint8_t>(offset >> 16),
             static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(offset)};
 }
-Bytes Zeros(size_t count) { return Bytes(count, 0); }
+Bytes Zeros(size_t count) {
+    return Bytes(count, 0);
+}
 // A JPEG APP1 marker and its length, which counts itself, "Exif\0\0" and the TIFF bytes.
 const Bytes App1 = {0xFF, 0xE1, 0, static_cast<uint8_t>(2 + 6 + 14)};
 

@@ -42,8 +42,8 @@ std::vector<Box> Children(const std::vector<uint8_t>& bytes, size_t begin, size_
         if (size < 8 || begin + size > end) {
             throw std::runtime_error("a box size heif_boxes does not handle");
         }
-        boxes.push_back(Box{begin, size, std::string(bytes.begin() + begin + 4,
-                                                     bytes.begin() + begin + 8)});
+        boxes.push_back(
+            Box{begin, size, std::string(bytes.begin() + begin + 4, bytes.begin() + begin + 8)});
         begin += size;
     }
     return boxes;
@@ -133,7 +133,8 @@ std::vector<uint8_t> AddPrimaryProperties(std::vector<uint8_t> file,
         throw std::runtime_error("boxes in an order heif_boxes does not handle");
     }
     const Box pitm = Child(file, metaBody, meta.End(), "pitm");
-    const uint64_t primary = ReadNumber(file, pitm.Start + 12, file.at(pitm.Start + 8) == 0 ? 2 : 4);
+    const uint64_t primary =
+        ReadNumber(file, pitm.Start + 12, file.at(pitm.Start + 8) == 0 ? 2 : 4);
     const size_t firstIndex = Children(file, ipco.Start + 8, ipco.End()).size() + 1;
 
     std::vector<uint8_t> boxes;

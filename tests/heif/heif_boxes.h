@@ -9,8 +9,8 @@ namespace stampora::testing {
 // for: transformations, an nclx colour profile, a size the pixels do not have.
 
 // One property box: a rotation by quarter turns anticlockwise ('irot'); a mirror ('imir': 0 swaps
-// top and bottom, 1 left and right, as the amended standard, iPhones and libheif read it); an nclx colour
-// profile ('colr') with the given transfer characteristics (16 is PQ, 18 HLG).
+// top and bottom, 1 left and right, as the amended standard, iPhones and libheif read it); an nclx
+// colour profile ('colr') with the given transfer characteristics (16 is PQ, 18 HLG).
 std::vector<uint8_t> RotationProperty(int quarterTurns);
 std::vector<uint8_t> MirrorProperty(int axis);
 std::vector<uint8_t> NclxProperty(uint16_t transfer);

@@ -60,9 +60,9 @@ std::vector<uint8_t> MakeHeic(const std::filesystem::path& folder, const HeicRec
         tags += recipe.Icc.empty() ? "" : " " + ShellQuote("-icc_profile<=" + recipe.Icc.string());
         Run("exiftool -q -overwrite_original" + tags + " " + ShellQuote(source));
         // The fixture stands as ImageMagick shows the JPEG upright.
-        const CommandResult upright = RunCommand(
-            "convert " + ShellQuote(source) +
-            " -auto-orient -format '%wx%h %[fx:p{16,12}.r>0.5&&p{16,12}.b<0.5]' info:");
+        const CommandResult upright =
+            RunCommand("convert " + ShellQuote(source) +
+                       " -auto-orient -format '%wx%h %[fx:p{16,12}.r>0.5&&p{16,12}.b<0.5]' info:");
         EXPECT_EQ(upright.Output, "64x48 1") << source;
     }
     Run("heif-enc -q 90" + std::string(recipe.TenBit ? " -b 10 " : " ") + ShellQuote(source) +

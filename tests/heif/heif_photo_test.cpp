@@ -1,7 +1,7 @@
 #include "stamping/formats/heif/heif_photo.h"
 
-#include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
+#include <exiv2/exiv2.hpp>
 
 #include <algorithm>
 #include <string>
@@ -39,8 +39,12 @@ Rgb PixelAt(const HeifPixels& pixels, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-bool IsRed(Rgb c) { return c.R > 180 && c.G < 80 && c.B < 80; }
-bool IsBlue(Rgb c) { return c.B > 180 && c.R < 80 && c.G < 80; }
+bool IsRed(Rgb c) {
+    return c.R > 180 && c.G < 80 && c.B < 80;
+}
+bool IsBlue(Rgb c) {
+    return c.B > 180 && c.R < 80 && c.G < 80;
+}
 
 // The upright picture: red in the middle of the top-left quadrant, blue in the others.
 void ExpectUpright(const HeifPixels& pixels) {
@@ -106,8 +110,8 @@ TEST(HeifPhoto, TenBitPhotoDecodesToEightBits) {
 TEST(HeifPhoto, CarriesTheJpegsExifXmpAndColourProfile) {
     testing::TempFolder folder;
     const auto profile = testing::SharedIccProfile(folder.Path());
-    const auto file = MakeHeic(folder.Path(),
-                               HeicRecipe{.Orientation = 6, .Xmp = true, .Icc = profile});
+    const auto file =
+        MakeHeic(folder.Path(), HeicRecipe{.Orientation = 6, .Xmp = true, .Icc = profile});
     const auto header = ReadHeifHeader(file);
     ASSERT_TRUE(header) << EnglishText(header.Failure());
     EXPECT_EQ(CaptureDate(header->Exif), testing::FixtureCaptureDate);
@@ -150,12 +154,12 @@ TEST(HeifPhoto, HdrIsATransferOfPqOrHlg) {
     const struct {
         uint16_t Transfer;
         bool Hdr;
-    } cases[] = {{16, true}, {18, true}, {1, false}, {13, false}, {14, false},
-                 {73, false}};  // a value H.273 does not define: an error from libheif
+    } cases[] = {{16, true},  {18, true}, {1, false}, {13, false},
+                 {14, false}, {73, false}};  // a value H.273 does not define: an error from libheif
     for (const auto& c : cases) {
         SCOPED_TRACE("transfer " + std::to_string(c.Transfer));
-        const auto header =
-            ReadHeifHeader(testing::AddPrimaryProperties(file, {testing::NclxProperty(c.Transfer)}));
+        const auto header = ReadHeifHeader(
+            testing::AddPrimaryProperties(file, {testing::NclxProperty(c.Transfer)}));
         ASSERT_TRUE(header) << EnglishText(header.Failure());
         EXPECT_EQ(header->IsHdr, c.Hdr);
     }

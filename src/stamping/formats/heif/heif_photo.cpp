@@ -62,10 +62,10 @@ Result<PrimaryImage> OpenPrimaryImage(std::span<const uint8_t> file, const HeifL
     }
     heif_image_handle* handle = nullptr;
     error = heif_context_get_primary_image_handle(context.get(), &handle);
+    PrimaryImage primary{std::move(context), Handle(handle)};
     if (error.code != heif_error_Ok) {
         return NotHeif(error);
     }
-    PrimaryImage primary{std::move(context), Handle(handle)};
     const int64_t width = heif_image_handle_get_width(handle);
     const int64_t height = heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0) {
@@ -135,8 +135,8 @@ void ReadMetadata(const heif_image_handle* handle, size_t fileSize, HeifHeader& 
         return;
     }
     std::vector<heif_item_id> ids(static_cast<size_t>(count));
-    const int listed = heif_image_handle_get_list_of_metadata_block_IDs(handle, nullptr, ids.data(),
-                                                                        count);
+    const int listed =
+        heif_image_handle_get_list_of_metadata_block_IDs(handle, nullptr, ids.data(), count);
     ids.resize(static_cast<size_t>(std::max(listed, 0)));
     for (const heif_item_id id : ids) {
         const char* type = heif_image_handle_get_metadata_type(handle, id);
@@ -179,7 +179,8 @@ Result<HeifPixels> DecodeHeif(std::span<const uint8_t> file, const PixelRoom& ro
     if (!primary) {
         return primary.Failure();
     }
-    const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    const std::unique_ptr<heif_decoding_options, OptionsFree> options(
+        heif_decoding_options_alloc());
     if (!options) {
         return Error{.Kind = ErrorKind::OutOfMemory};
     }

@@ -27,12 +27,12 @@ struct HeifLimits {
 struct HeifHeader {
     int32_t Width = 0;
     int32_t Height = 0;
-    int BitDepth = 8;     // of the luma samples: 8, or 10 and more in an HDR or wide-gamut photo
+    int BitDepth = 8;  // of the luma samples: 8, 10 or more (HDR, wide gamut); -1 if not given
     bool HasAlpha = false;
-    bool IsHdr = false;   // PQ or HLG transfer in the nclx colour profile
+    bool IsHdr = false;         // PQ or HLG transfer in the nclx colour profile
     std::vector<uint8_t> Exif;  // the TIFF structure, from its "II*\0" or "MM\0*" on; or empty
     std::vector<uint8_t> Xmp;
-    std::vector<uint8_t> Icc;   // the 'prof' or 'rICC' colour profile, if there is one
+    std::vector<uint8_t> Icc;  // the 'prof' or 'rICC' colour profile, if there is one
 };
 
 // The header of a HEIF file, without decoding its pixels. A metadata block that cannot be read
