@@ -121,6 +121,17 @@ std::vector<uint8_t> NclxProperty(uint16_t transfer) {
                                 static_cast<uint8_t>(transfer), 0, 9, 0x80});
 }
 
+std::vector<uint8_t> CropProperty(uint32_t width, uint32_t height, int32_t offsetX,
+                                  int32_t offsetY) {
+    std::vector<uint8_t> fractions(32);
+    const uint32_t values[] = {
+        width, 1, height, 1, static_cast<uint32_t>(offsetX), 1, static_cast<uint32_t>(offsetY), 1};
+    for (size_t i = 0; i < 8; ++i) {
+        WriteNumber(fractions, i * 4, 4, values[i]);
+    }
+    return PropertyBox("clap", fractions);
+}
+
 std::vector<uint8_t> AddPrimaryProperties(std::vector<uint8_t> file,
                                           const std::vector<std::vector<uint8_t>>& properties) {
     const Box meta = Child(file, 0, file.size(), "meta");

@@ -14,6 +14,9 @@ namespace stampora::testing {
 std::vector<uint8_t> RotationProperty(int quarterTurns);
 std::vector<uint8_t> MirrorProperty(int axis);
 std::vector<uint8_t> NclxProperty(uint16_t transfer);
+// A crop ('clap') to width x height whose centre lies offsetX, offsetY from the picture's.
+std::vector<uint8_t> CropProperty(uint32_t width, uint32_t height, int32_t offsetX,
+                                  int32_t offsetY);
 
 // The file with the properties added to its primary item, after the ones it has, in order; the
 // item locations after the metadata box move with it.

@@ -92,6 +92,25 @@ TEST(HeifPhoto, EachOrientationStandsUprightWithTheTurnedSize) {
     }
 }
 
+TEST(HeifPhoto, CropIsApplied) {
+    testing::TempFolder folder;
+    // The red top-left quadrant alone: its centre lies 16 px left of the picture's, 12 px up.
+    const auto file = testing::AddPrimaryProperties(MakeHeic(folder.Path(), HeicRecipe{}),
+                                                    {testing::CropProperty(32, 24, -16, -12)});
+    const auto header = ReadHeifHeader(file);
+    ASSERT_TRUE(header) << EnglishText(header.Failure());
+    EXPECT_EQ(header->Width, 32);
+    EXPECT_EQ(header->Height, 24);
+    Decoded decoded;
+    const auto pixels = DecodeHeif(file, decoded.Room());
+    ASSERT_TRUE(pixels) << EnglishText(pixels.Failure());
+    ASSERT_EQ(pixels->Width, 32);
+    ASSERT_EQ(pixels->Height, 24);
+    for (const auto& [x, y] : {std::pair{4, 4}, {27, 4}, {4, 19}, {27, 19}}) {
+        EXPECT_TRUE(IsRed(PixelAt(*pixels, x, y))) << x << "," << y;
+    }
+}
+
 TEST(HeifPhoto, TenBitPhotoDecodesToEightBits) {
     testing::TempFolder folder;
     const auto file = MakeHeic(folder.Path(), HeicRecipe{.Exif = false, .TenBit = true});
