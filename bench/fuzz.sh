@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the one-photo path (bytes to a stamped JPEG, by default and losslessly) and the undoing
-# of a lossless stamp, with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Fuzzes the one-photo path (bytes to a stamped JPEG, by default and losslessly), the undoing of a
+# lossless stamp and the reading of HEIF photos, with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 #
 #   bench/fuzz.sh [MINUTES]      each target for MINUTES (default 10), the targets side by side
 #   bench/fuzz.sh --seconds N    each target for N seconds (the tests use 30)
@@ -21,9 +22,12 @@ esac
 
 install_packages
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# Leaks of third-party libraries only, as test.sh sets it, when run on its own.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$project_root/tests/lsan.supp:print_suppressions=0}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 build_project build/fuzz RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DSTAMPORA_FUZZ=ON \
-    -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer make_hostile_files
+    -DSTAMPORA_TESTS=OFF -- stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer heif_reader_fuzzer \
+    make_hostile_files
 
 fuzz="$project_root/build/fuzz"
 photos="$(cd "$project_root/../shared/photos" && pwd)"
@@ -58,13 +62,35 @@ done
 STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     "$fuzz/tests/support/make_hostile_files" "$seeds" "$seeds"/photo-*.jpg >/dev/null
 
-echo "Fuzzing each target for $seconds s, from $(ls "$seeds" | wc -l) seeds."
+# HEIF photos of their own for the HEIF reader, small: without metadata, with EXIF, XMP and a
+# colour profile, 10-bit, with a thumbnail, and AVIF; and the kept ones heif-enc cannot make (HEIF
+# transformations, an HDR colour profile, EXIF blocks wrapped as phones wrap them).
+heif_seeds="$fuzz/seeds-heif"
+rm -rf "$heif_seeds" && mkdir -p "$heif_seeds"
+cp "$project_root"/tests/fuzz/heif_seeds/* "$heif_seeds"/
+exiftool -b -ICC_Profile "$photos/drewnoakes/Photoshop (3).jpg" >"$heif_seeds/profile.icc"
+picture=(-size 48x32 xc:blue -fill red -draw 'rectangle 0,0 23,15')
+convert "${picture[@]}" -quality 80 "$heif_seeds/plain.jpg"
+cp "$heif_seeds/plain.jpg" "$heif_seeds/tagged.jpg"
+exiftool -q -overwrite_original -Orientation#=6 -DateTimeOriginal='2023:05:06 07:08:09' \
+    -XMP-dc:Title=seed "-ICC_Profile<=$heif_seeds/profile.icc" "$heif_seeds/tagged.jpg"
+convert "${picture[@]}" -depth 16 "png48:$heif_seeds/deep.png"
+heif-enc -q 40 "$heif_seeds/plain.jpg" -o "$heif_seeds/plain.heic" >/dev/null
+heif-enc -q 40 "$heif_seeds/tagged.jpg" -o "$heif_seeds/tagged.heic" >/dev/null
+heif-enc -q 40 -b 10 "$heif_seeds/deep.png" -o "$heif_seeds/deep.heic" >/dev/null
+heif-enc -q 40 -t 16 "$heif_seeds/plain.jpg" -o "$heif_seeds/thumbnail.heic" >/dev/null
+heif-enc -q 40 -A "$heif_seeds/plain.jpg" -o "$heif_seeds/plain.avif" >/dev/null
+rm "$heif_seeds"/*.jpg "$heif_seeds"/*.png "$heif_seeds/profile.icc"
+
+echo "Fuzzing each target for $seconds s, from $(ls "$seeds" | wc -l) seeds ($(ls "$heif_seeds" | wc -l) for HEIF)."
 pids=()
-for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer; do
+for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer heif_reader_fuzzer; do
+    target_seeds="$seeds"
+    [ "$target" = heif_reader_fuzzer ] && target_seeds="$heif_seeds"
     mkdir -p "$fuzz/corpus/$target"
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        "$fuzz/tests/fuzz/$target" "$fuzz/corpus/$target" "$seeds" \
+        "$fuzz/tests/fuzz/$target" "$fuzz/corpus/$target" "$target_seeds" \
         -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=4700000 \
         -print_final_stats=1 -artifact_prefix="$findings/$target-" ${keep_going[@]+"${keep_going[@]}"} \
         >"$fuzz/$target.log" 2>&1 &
@@ -74,7 +100,7 @@ status=0
 for i in "${!pids[@]}"; do
     wait "${pids[$i]}" || status=1
 done
-for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer; do
+for target in stamp_photo_fuzzer unstamp_fuzzer scan_splice_fuzzer heif_reader_fuzzer; do
     echo "== $target"
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb)|^#[0-9]+ *DONE|ERROR|SUMMARY' \
         "$fuzz/$target.log" || true

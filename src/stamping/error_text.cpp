@@ -37,6 +37,7 @@ std::string EnglishText(const Error& error) {
                    (detail.empty() ? std::string() : " (a " + detail + " picture)") +
                    "; only JPEG and HEIF (HEIC) photos are stamped";
         case ErrorKind::NotJpeg: return "not a readable JPEG photo: " + detail;
+        case ErrorKind::NotHeif: return "not a readable HEIF photo: " + detail;
         case ErrorKind::SourceChanged:
             return "it changed while it was being stamped, and was left as it is";
         case ErrorKind::TooManyPixels:

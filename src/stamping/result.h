@@ -21,6 +21,7 @@ enum class ErrorKind {
     FileTooLarge,  // Bytes
     FileShrank,
     NotJpeg,        // Detail: the decoder's words
+    NotHeif,        // Detail: libheif's words
     NotAPhoto,      // Path: a file named by itself that is no JPEG; Detail: its kind by name, if known
     TooManyPixels,  // Width, Height
     OutOfMemory,
