@@ -18,12 +18,15 @@ namespace stampora {
 const char* const CliHelp = R"(Usage: stampora-cli [options] PATH...
 
 Stamps each photo with the date and time it was taken, the date in the Jalali calendar.
-A PATH is a photo or a folder. A photo is a JPEG file, whatever its name; any other file
-named is an error. A folder gives the photos of its top level whose names end in ".jpg",
-".jpeg" or ".jpe" (any letter case), but for the copies that the beside placement wrote
-(names ending in ".Marked.jpg") and the photos that carry a stamp already, which are passed
-over and counted, as are pictures of other kinds (.png, .heic, raw...). Sub-folders are
-searched with --recursive.
+A PATH is a photo or a folder. A photo is a JPEG or a HEIF file (HEIC from phones, HEIF,
+HIF, AVIF), whatever its name; any other file named is an error. A folder gives the photos
+of its top level whose names end in ".jpg", ".jpeg", ".jpe", ".heic", ".heif", ".hif" or
+".avif" (any letter case), but for the copies that the beside placement wrote (names ending
+in ".Marked.jpg") and the photos that carry a stamp already, which are passed over and
+counted, as are pictures of other kinds (.png, .webp, raw...). Sub-folders are searched with
+--recursive. A HEIF photo is written as a JPEG, NAME.jpg, upright, with its EXIF (saying
+Orientation 1), XMP and colour profile; it is never written over: with overwrite, its JPEG
+goes beside it.
 
 What the stamp says:
   --template N            a ready-made text, N from 0 to 4 (default 0):

@@ -191,7 +191,7 @@ std::string WalkNotes::Summary() const {
             kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
         }
         lines += "Passed over " + plural(total, "picture", "pictures") +
-                 " that are not JPEG photos: " + kinds + ".\n";
+                 " that are not JPEG or HEIF photos: " + kinds + ".\n";
     }
     return lines;
 }

@@ -84,6 +84,8 @@ std::string EnglishText(const Warning& warning) {
                    " px";
         case WarningKind::NothingDrawn:
             return "nothing is drawn: the stamp's size is 0 or its text is empty";
+        case WarningKind::FlatColours:
+            return "an HDR photo: in the stamped JPEG its colours may look flat";
         case WarningKind::KeptBeside:
             return "the original is kept as it was; the stamped JPEG is written beside it as " +
                    warning.Target;

@@ -133,7 +133,7 @@ struct PhotoStamper::State {
     FileTimes SourceTimes;  // read before the photo is
     std::vector<uint8_t> File;
     FileIdentity Source;  // the file read, as it was read
-    const PhotoFormat* Format = nullptr;  // File's, once examined
+    const PhotoFormat* Format = nullptr;  // File's, once read
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     DecodedPhoto Region;  // the pixels a lossless stamp is drawn on
@@ -150,6 +150,7 @@ Result<> PhotoStamper::State::Read(const fs::path& source) {
         return read.Failure();
     }
     Source = *read;
+    Format = &FormatOf(File);
     return {};
 }
 
@@ -170,7 +171,6 @@ Result<> PhotoStamper::State::Load(PhotoOutcome& outcome) {
 
 // The photo's header, from the bytes read: its segments, an old stamp, the date and the text.
 Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fileTimes) {
-    Format = &FormatOf(File);
     if (auto read = Format->ReadHeader(File, Photo); !read) {
         return read;
     }
@@ -183,6 +183,9 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
     AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     HeaderWarnings = Photo.Warnings.size();
     outcome.Date = ResolveCaptureDate(Exif, fileTimes, outcome.Source, Settings);
+    if (Photo.SourceWasHdr) {
+        outcome.Warnings.push_back({.Kind = WarningKind::FlatColours});
+    }
     if (auto standIn = StandInDateWarning(outcome.Date->Source)) {
         outcome.Warnings.push_back(std::move(*standIn));
     }
@@ -206,7 +209,10 @@ void PhotoStamper::State::WarnWhereTheStampDoesNotFit(PhotoOutcome& outcome) con
 }
 
 Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
-    if (Settings.Where != Placement::OverWrite && SameFile(outcome.Target, outcome.Source)) {
+    // Over a photo of another format, its file is never the one written.
+    const bool replaceable =
+        Settings.Where == Placement::OverWrite && Format->CanBeReplacedByItsStamp();
+    if (!replaceable && SameFile(outcome.Target, outcome.Source)) {
         return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = outcome.Target.string()};
     }
     return {};
@@ -347,11 +353,11 @@ Result<> PhotoStamper::State::Write(PhotoOutcome& outcome) {
         }
     }
     // An overwrite replaces the photo only while it is still the one that was read.
+    const bool replacesSource =
+        Settings.Where == Placement::OverWrite && Format->CanBeReplacedByItsStamp();
     const auto written = WriteFileAtomically(
         outcome.Target, Encoded,
-        Settings.Where == Placement::OverWrite ? std::optional<FileIdentity>(Source)
-                                               : std::nullopt,
-        TimesFor(outcome));
+        replacesSource ? std::optional<FileIdentity>(Source) : std::nullopt, TimesFor(outcome));
     if (!written) {
         return written.Failure();
     }
@@ -405,6 +411,7 @@ Result<> PhotoStamper::StampInMemory(std::span<const uint8_t> photo,
     return Guarded([&]() -> Result<> {
         PhotoOutcome outcome;
         state_->File.assign(photo.begin(), photo.end());
+        state_->Format = &FormatOf(state_->File);
         if (!state_->Geometry) {
             return state_->Geometry.Failure();
         }
@@ -441,7 +448,7 @@ PhotoOutcome PhotoStamper::UnstampPhoto(const fs::path& source, const fs::path& 
             return read;
         }
         auto restored =
-            FormatOf(state_->File).TakeStampOff(state_->File, state_->Encoded, state_->Paths());
+            state_->Format->TakeStampOff(state_->File, state_->Encoded, state_->Paths());
         if (!restored) {
             return restored.Failure();
         }

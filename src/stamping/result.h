@@ -74,6 +74,7 @@ enum class WarningKind {
     StampOutside,  // Pixels: how far the stamp's box reaches past the picture's edges
     NothingDrawn,  // the stamp's size is 0 or less, or its text is empty
     KeptBeside,    // Target: over a photo that is no JPEG, the stamped JPEG went beside it
+    FlatColours,   // an HDR photo (PQ or HLG) in 8 bits without tone mapping
     // The photo holds no capture date (nor its name, when asked): the date stamped stands in
     // for it.
     DateFromModifiedTime,

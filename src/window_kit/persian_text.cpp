@@ -46,7 +46,7 @@ QString PersianWords(UnservedReason reason) {
             return QStringLiteral("رنگ‌هایش خاکستری، YCbCr یا RGB نیستند");
         case UnservedReason::CoefficientsOutOfRange:
             return QStringLiteral("آسیب دیده است: برخی ضریب‌هایش بیرون از اندازه‌اند");
-        case UnservedReason::NotJpeg: return QStringLiteral("عکس JPEG نیست");
+        case UnservedReason::NotJpeg: return QStringLiteral("عکس ") + LeftToRight(std::string("JPEG")) + QStringLiteral(" نیست");
     }
     return {};
 }
@@ -86,7 +86,11 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
         case ErrorKind::NotAPhoto:
             return QStringLiteral("این پرونده عکسی نیست که برنامه بشناسد");
         case ErrorKind::NotJpeg:
-            return QStringLiteral("این پرونده عکس JPEG خوانایی نیست");
+            return QStringLiteral("این پرونده عکس ") + LeftToRight(std::string("JPEG")) +
+                   QStringLiteral(" خوانایی نیست");
+        case ErrorKind::NotHeif:
+            return QStringLiteral("این پرونده عکس ") + LeftToRight(std::string("HEIF")) +
+                   QStringLiteral(" خوانایی نیست");
         case ErrorKind::TooManyPixels:
             return QStringLiteral("عکس می‌گوید ") + Number(error.Width) +
                    QStringLiteral(" در ") + Number(error.Height) +
@@ -159,6 +163,9 @@ QString PersianWords(const Warning& warning) {
                    QStringLiteral(" نقطه از لبه عکس بیرون می‌افتد");
         case WarningKind::NothingDrawn:
             return QStringLiteral("چیزی کشیده نشد: اندازه مهر صفر یا متن آن خالی است");
+        case WarningKind::FlatColours:
+            return QStringLiteral("عکس ") + LeftToRight(std::string("HDR")) +
+                   QStringLiteral(" است و رنگ‌هایش در عکس مهرخورده ممکن است کم‌جان بنماید");
         case WarningKind::KeptBeside:
             return QStringLiteral("عکس اصلی دست نخورد؛ عکس مهرخورده با نام ") +
                    LeftToRight(warning.Target) + QStringLiteral(" کنار آن نوشته شد");

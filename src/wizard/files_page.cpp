@@ -135,10 +135,14 @@ void TMainPage::BuildFilesPage() {
                                              "برنامه بکشید و رها کنید تا به لیست اضافه شود."),
                               page, QPoint(180, 306));
     SetTextColor(Label26, Red);
+    // Designed for the JPEG photos alone; the line keeps its right edge as it names HEIC too.
     Label28 = new FittedLabel(QStringLiteral("*. تنها فایل‌های ") +
                                   LeftToRightRun(QStringLiteral("Jpg")) +
                                   QStringLiteral(" پردازش خواهد شد"),
                               page, QPoint(461, 325));
+    Label28->setText(QStringLiteral("*. تنها عکس‌های ") + LeftToRightRun(QStringLiteral("JPEG")) +
+                     QStringLiteral(" و ") + LeftToRightRun(QStringLiteral("HEIC")) +
+                     QStringLiteral(" پردازش خواهد شد"));
     Label29 = new FittedLabel(
         QStringLiteral(
             "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),

@@ -166,7 +166,8 @@ void PreviewWindow::ChoosePhoto() {
     const QString start = photo_ ? PathText(photo_->parent_path()) : QString();
     const QString name = QFileDialog::getOpenFileName(
         this, QStringLiteral("انتخاب عکس"), start,
-        QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.JPG *.JPEG *.JPE)"));
+        QStringLiteral("JPEG, HEIC (*.jpg *.jpeg *.jpe *.heic *.heif *.hif *.avif *.JPG *.JPEG *.JPE "
+                       "*.HEIC *.HEIF *.HIF *.AVIF)"));
     if (name.isEmpty()) {
         return;
     }

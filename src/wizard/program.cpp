@@ -27,7 +27,7 @@ constexpr std::string_view ResetOption = "--reset";
 
 const char* const ProgramHelp = R"(Usage: stampora [--reset] [PATH...]
 
-Opens the wizard that stamps JPEG photos with the date and time each was taken, the date in
+Opens the wizard that stamps JPEG and HEIC photos with the date and time each was taken, the date in
 the Jalali calendar: three right-to-left Persian pages for the stamp's font and colour, its
 text and place, and the photos and where the stamped ones go. Each PATH (a photo or a
 folder) is put in the wizard's list, as a drop of it would. The wizard keeps its choices

@@ -94,8 +94,8 @@ TEST_F(CliSaidOnce, FilesThatAreNoPhotosAreNamedWithTheirReasonAndTheRestIsStamp
                           (in / "notes.txt").string(), (in / "d.jpg.download").string()});
     EXPECT_EQ(run.ExitCode, 1);
     const std::string webp = "error: " + (in / "a.WEBP").string() +
-                             ": not a photo the program takes (a WEBP picture); only JPEG photos "
-                             "are stamped";
+                             ": not a photo the program takes (a WEBP picture); only JPEG and HEIF "
+                             "(HEIC) photos are stamped";
     EXPECT_EQ(Count(run.Err, webp), 1u) << run.Err;
     EXPECT_EQ(Count(run.Err, (in / "b.png").string() + ": not a photo the program takes (a PNG"),
               1u)
@@ -136,8 +136,8 @@ TEST_F(CliSaidOnce, FolderWalksCountThePicturesTheyPassOverAndHintAtSubFolders) 
     for (const char* name : {"b.png", "c.PNG", "d.WEBP", "e.CR2", "f.txt"}) {
         Touch(album / name);
     }
-    const std::string counted = "Passed over 4 pictures that are not JPEG photos: 1 CR2, 1 WEBP, "
-                                "2 PNG.";
+    const std::string counted =
+        "Passed over 4 pictures that are not JPEG or HEIF photos: 1 CR2, 2 PNG, 1 WEBP.";
     for (const std::vector<std::string>& mode :
          std::vector<std::vector<std::string>>{{"--dry-run"}, {}}) {
         const auto run = Run(With(mode, {"--output", (temp_ / "out").string(), album.string()}));

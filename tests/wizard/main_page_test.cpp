@@ -197,10 +197,6 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
          QStringLiteral("*. می توانید فایل ها و پوشه های مورد نظر را به داخل برنامه بکشید و رها "
                         "کنید تا به لیست اضافه شود."),
          {180, 306, 0, 0}},
-        {page.Label28,
-         QStringLiteral("*. تنها فایل‌های ") + LeftToRightRun(QStringLiteral("Jpg")) +
-             QStringLiteral(" پردازش خواهد شد"),
-         {461, 325, 0, 0}},
         {page.Label29,
          QStringLiteral(
              "*. در صورت وجود فایل همنام فایل جدید جایگزین خواهد شد و فایل قبلی حذف می شود."),
@@ -218,6 +214,19 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
             EXPECT_EQ(place.size(), c.place.size()) << name;
         }
     }
+    // The hint names HEIC beside JPEG, and keeps the right edge its design gave the JPEG one.
+    EXPECT_EQ(TextOf(page.Label28), QStringLiteral("*. تنها عکس‌های ") +
+                                        LeftToRightRun(QStringLiteral("JPEG")) +
+                                        QStringLiteral(" و ") +
+                                        LeftToRightRun(QStringLiteral("HEIC")) +
+                                        QStringLiteral(" پردازش خواهد شد"));
+    const QFont hintFont = page.Label28->font();
+    const FittedLabel designed(QStringLiteral("*. تنها فایل‌های ") +
+                                   LeftToRightRun(QStringLiteral("Jpg")) +
+                                   QStringLiteral(" پردازش خواهد شد"),
+                               nullptr, QPoint(461, 325), Qt::RightToLeft, &hintFont);
+    EXPECT_EQ(page.Label28->geometry().right(), designed.geometry().right());
+    EXPECT_EQ(page.Label28->y(), 325);
     EXPECT_EQ(
         EntriesOf(page.TextOptIfNoDate),
         QStringList({QStringLiteral("تاریخ آخرین دستکاری فایل"), QStringLiteral("تاریخ ایجاد فایل"),

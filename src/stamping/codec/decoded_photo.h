@@ -26,6 +26,7 @@ struct DecodedPhoto {
     size_t Stride = 0;  // bytes from one row to the next, a multiple of 4
     PixelBuffer Pixels;
     bool SourceWasCmyk = false;  // CMYK or YCCK, now converted to RGB
+    bool SourceWasHdr = false;   // PQ or HLG, brought to 8 bits without tone mapping
     std::vector<JpegSegment> Segments;
     std::vector<std::string> Warnings;  // damage the decoder worked around
     // Just after the picture's end marker, as libjpeg read it, once the whole picture is decoded.

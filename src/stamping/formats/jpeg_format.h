@@ -13,6 +13,7 @@ class JpegFormat final : public PhotoFormat {
     Result<> Read(std::span<const uint8_t> file, DecodedPhoto& photo) const override;
     Result<> ReadReduced(std::span<const uint8_t> file, int32_t longerSide,
                          DecodedPhoto& photo) const override;
+    bool CanBeReplacedByItsStamp() const override { return true; }
     ExifFields Exif(const DecodedPhoto& photo) const override;
     int Orientation(const ExifFields& exif) const override;
     void CarryAfterPicture(std::span<const uint8_t> file, const DecodedPhoto& photo,

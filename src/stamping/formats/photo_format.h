@@ -36,6 +36,10 @@ class PhotoFormat {
     virtual Result<> ReadReduced(std::span<const uint8_t> file, int32_t longerSide,
                                  DecodedPhoto& photo) const = 0;
 
+    // Whether the stamped JPEG may take the photo's own file when overwrite is chosen: a photo
+    // of another format keeps its file, and its JPEG goes beside it.
+    virtual bool CanBeReplacedByItsStamp() const = 0;
+
     // The EXIF fields stamping reads (the dates, the orientation), from the photo's metadata.
     virtual ExifFields Exif(const DecodedPhoto& photo) const = 0;
 

@@ -33,9 +33,13 @@ struct NclxFree {
 using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 
+// libheif's words, without the line break some of its messages end in.
 Error NotHeif(const heif_error& error) {
-    return Error{.Kind = ErrorKind::NotHeif,
-                 .Detail = error.message ? error.message : "unknown libheif error"};
+    std::string words = error.message ? error.message : "unknown libheif error";
+    while (!words.empty() && (words.back() == '\n' || words.back() == ' ')) {
+        words.pop_back();
+    }
+    return Error{.Kind = ErrorKind::NotHeif, .Detail = std::move(words)};
 }
 
 // The file's context and its primary image; the file's bytes must outlive both.
