@@ -143,6 +143,22 @@ TEST_F(HeicRoad, ADamagedHeicFailsWithAReasonAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(temp_ / "out/bad"));
 }
 
+// An HDR photo (PQ or HLG) is stamped, with the warning that its colours may look flat; one of
+// an ordinary transfer gets none.
+TEST_F(HeicRoad, AnHdrPhotoIsStampedWithAWarning) {
+    const auto plain = MakeHeic(Workshop(), {});
+    for (const uint16_t transfer : {16, 18, 13}) {
+        SCOPED_TRACE(transfer);
+        const fs::path file = temp_ / ("hdr-" + std::to_string(transfer) + ".heic");
+        testing::WriteBytes(file, testing::AddPrimaryProperties(
+                                      plain, {testing::NclxProperty(transfer)}));
+        const auto run = Run({"--json", "--output", (temp_ / "out").string(), file.string()});
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        const bool warned = run.Out.find("its colours may look flat") != std::string::npos;
+        EXPECT_EQ(warned, transfer != 13) << run.Out;
+    }
+}
+
 // The preview draws a HEIC upright, as the run would.
 TEST_F(HeicRoad, APreviewOfAHeicIsDrawn) {
     const fs::path heic = Heic("IMG_0003.HEIC", {.Orientation = 8});
