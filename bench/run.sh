@@ -5,13 +5,37 @@
 # peers (ImageMagick, and Pillow with libraqm, each drawing a line of text on each photo).
 # Writes bench/RESULTS.md.
 # Usage: bench/run.sh [COPIES]   (each shared photo is copied COPIES times; default 4)
+#        bench/run.sh heic       (the HEIC section alone, put in place in bench/RESULTS.md)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"
+
+if [ "${1:-}" = heic ]; then
+    install_packages time libheif-examples >&2
+    build_project build/app Release -DSTAMPORA_TESTS=OFF -- stampora-cli
+    section="$(mktemp)"
+    trap 'rm -f "$section"' EXIT
+    "$project_root/bench/heic.sh" > "$section"
+    # The new section takes the old one's place, or comes before the wizard's long run.
+    python3 - "$project_root/bench/RESULTS.md" "$section" <<'PY'
+import re, sys
+results, section = open(sys.argv[1]).read(), open(sys.argv[2]).read().rstrip("\n") + "\n\n"
+old = re.search(r"^### HEIC photos\n.*?(?=^### |\Z)", results, re.S | re.M)
+if old:
+    results = results[:old.start()] + section + results[old.end():]
+else:
+    at = results.find("### 20000 small photos")
+    at = len(results) if at < 0 else at
+    results = results[:at] + section + results[at:]
+open(sys.argv[1], "w").write(results.rstrip("\n") + "\n")
+PY
+    cat "$section"
+    exit 0
+fi
 
 copies="${1:-4}"
 runs=3
 photos_source="$(cd "$project_root/../shared/photos" && pwd)"
-install_packages imagemagick python3-pil libraqm0 time >&2
+install_packages imagemagick python3-pil libraqm0 time libheif-examples >&2
 build_project build/app Release -DSTAMPORA_TESTS=OFF
 cli="$project_root/build/app/src/cli/stampora-cli"
 floor="$project_root/build/app/bench/jpeg_floor"
@@ -271,6 +295,8 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "on the offscreen platform; one preview a time, the median and the fastest of 9):"
     echo
     QT_QPA_PLATFORM=offscreen "$preview" "$work/24mp.jpg"
+    echo
+    "$project_root/bench/heic.sh"
     echo
     "$project_root/bench/long_run.sh"
 } > "$project_root/bench/RESULTS.md"
