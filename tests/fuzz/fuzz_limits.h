@@ -3,15 +3,11 @@
 #include <cstdint>
 #include <span>
 
+#include "fuzz_pixel_limit.h"
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/formats/photo_format.h"
 
 namespace stampora::fuzzing {
-
-// Inputs whose header claims more pixels than this are passed over, so that each run stays fast
-// and within the fuzzer's memory limit; the refusal of photos claiming too many pixels is tested
-// on its own.
-inline constexpr int64_t MaxFuzzedPixels = 4'000'000;
 
 inline bool ClaimsTooManyPixels(std::span<const uint8_t> file) {
     DecodedPhoto header;

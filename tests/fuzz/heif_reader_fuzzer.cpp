@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "fuzz_limits.h"
+#include "fuzz_pixel_limit.h"
 #include "stamping/formats/heif/exif_tiff_bytes.h"
 #include "stamping/formats/heif/heif_photo.h"
 
