@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
-    return name.size() >= ending.size() &&
-           std::equal(name.end() - static_cast<std::ptrdiff_t>(ending.size()), name.end(),
-                      ending.begin(), [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == b;
-                      });
-}
-
 std::optional<std::pair<dev_t, ino_t>> FolderIdentity(const fs::path& folder) {
     struct stat info {};
     if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
@@ -85,7 +77,7 @@ bool IsRegularFile(const fs::path& path) {
 }  // namespace
 
 bool IsStampedCopy(const fs::path& path) {
-    return EndsWithIgnoringCase(path.filename().string(), ".marked.jpg");
+    return NameEndsWith(path, ".marked.jpg");
 }
 
 WalkOptions WalkOptionsFor(const StampSettings& settings) {

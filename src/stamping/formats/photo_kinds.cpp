@@ -10,19 +10,10 @@ namespace stampora {
 
 namespace {
 
-bool EndsWithIgnoringCase(const std::string& name, std::string_view ending) {
-    return name.size() >= ending.size() &&
-           std::equal(name.end() - static_cast<std::ptrdiff_t>(ending.size()), name.end(),
-                      ending.begin(), [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == b;
-                      });
-}
-
 template <size_t N>
 bool EndsWithOneOf(const std::filesystem::path& path, const std::array<std::string_view, N>& endings) {
-    const std::string name = path.filename().string();
     return std::any_of(endings.begin(), endings.end(),
-                       [&](std::string_view ending) { return EndsWithIgnoringCase(name, ending); });
+                       [&](std::string_view ending) { return NameEndsWith(path, ending); });
 }
 
 uint32_t BigEndian32(std::span<const uint8_t> bytes) {
@@ -38,6 +29,15 @@ bool IsImageBrand(std::span<const uint8_t> brand) {
 }
 
 }  // namespace
+
+bool NameEndsWith(const std::filesystem::path& path, std::string_view ending) {
+    const std::string name = path.filename().string();
+    return name.size() >= ending.size() &&
+           std::equal(name.end() - static_cast<std::ptrdiff_t>(ending.size()), name.end(),
+                      ending.begin(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+}
 
 bool HasJpegName(const std::filesystem::path& path) {
     return EndsWithOneOf(path, std::array<std::string_view, 3>{".jpg", ".jpeg", ".jpe"});

@@ -3,11 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 namespace stampora {
 
 // The photos the program takes, known by their names and by their first bytes: JPEG, and the
 // HEIF family (HEIC from phones, HEIF, Canon's and Sony's HIF, and AVIF, which libheif reads too).
+
+// The file's name ends in the ending, given in lower case, whatever the name's letter case.
+bool NameEndsWith(const std::filesystem::path& path, std::string_view ending);
 
 // A name ending in ".jpg", ".jpeg" or ".jpe", whatever the letter case.
 bool HasJpegName(const std::filesystem::path& path);
