@@ -1,7 +1,5 @@
 #include "batch/file_item_kind.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,6 +8,8 @@
 #include "batch/photo_walk.h"
 #include "stamping/formats/photo_kinds.h"
 #include "stamping/photo_file.h"
+#include "system/file_identity.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -31,7 +31,7 @@ std::optional<std::string> OtherPictureKind(const fs::path& file) {
         // Cameras' raw pictures.
         "cr2", "cr3", "crw", "nef", "nrw", "arw", "srf", "sr2", "dng", "orf", "rw2", "raf", "pef",
         "srw", "x3f", "3fr", "erf", "kdc", "mrw", "rwl", "iiq"};
-    std::string extension = file.extension().string();
+    std::string extension = Utf8Path(file.extension());
     if (extension.size() < 2) {
         return std::nullopt;
     }
@@ -47,18 +47,17 @@ std::optional<std::string> OtherPictureKind(const fs::path& file) {
 }
 
 std::optional<Error> FileItemProblem(const fs::path& file) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) {
-        const bool link = lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-        return Error{.Kind = link ? ErrorKind::BrokenLink : ErrorKind::NotFound,
-                     .Path = file.string()};
+    const auto status = StatusOf(file);
+    if (!status) {
+        return Error{.Kind = IsSymbolicLink(file) ? ErrorKind::BrokenLink : ErrorKind::NotFound,
+                     .Path = Utf8Path(file)};
     }
-    if (S_ISDIR(info.st_mode) || !S_ISREG(info.st_mode) || HasPhotoName(file) ||
+    if (status->Type != FileType::Regular || HasPhotoName(file) ||
         StartsAsPhoto(file).value_or(true)) {
         return std::nullopt;
     }
     return Error{.Kind = ErrorKind::NotAPhoto,
-                 .Path = file.string(),
+                 .Path = Utf8Path(file),
                  .Detail = OtherPictureKind(file).value_or("")};
 }
 

@@ -1,7 +1,5 @@
 #include "batch/photo_walk.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -11,6 +9,9 @@
 #include "stamping/lossless/stamp_record.h"
 #include "stamping/formats/photo_kinds.h"
 #include "stamping/output/output_target.h"
+#include "system/file_identity.h"
+#include "system/file_names.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -18,12 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::pair<dev_t, ino_t>> FolderIdentity(const fs::path& folder) {
-    struct stat info {};
-    if (folder.empty() || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+std::optional<std::pair<uint64_t, uint64_t>> FolderIdentity(const fs::path& folder) {
+    const auto status = StatusOf(folder);
+    if (!status || status->Type != FileType::Folder) {
         return std::nullopt;
     }
-    return std::pair{info.st_dev, info.st_ino};
+    return std::pair{status->Identity.Device, status->Identity.Inode};
 }
 
 // A folder's entries that a walk looks at, in name order: the names of photos and of pictures
@@ -51,27 +52,23 @@ Result<Listing> ListEntries(const fs::path& folder, bool withFolders) {
     }
     if (error) {
         return Error{.Kind = ErrorKind::CannotListFolder,
-                     .Path = folder.string(),
-                     .Detail = error.message()};
+                     .Path = Utf8Path(folder),
+                     .Detail = FailureOf(error).Words,
+                     .System = FailureOf(error).Cause};
     }
     std::sort(listing.Entries.begin(), listing.Entries.end());
     return listing;
 }
 
-bool IsLink(const fs::path& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 // A path that cannot be read: a link to nothing, or nothing there (any more).
 WalkStep Missing(const fs::path& path) {
-    const auto kind = IsLink(path) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
-    return WalkStep{.Problem = Error{.Kind = kind, .Path = path.string()}};
+    const auto kind = IsSymbolicLink(path) ? ErrorKind::BrokenLink : ErrorKind::NotFound;
+    return WalkStep{.Problem = Error{.Kind = kind, .Path = Utf8Path(path)}};
 }
 
 bool IsRegularFile(const fs::path& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    const auto status = StatusOf(path);
+    return status && status->Type == FileType::Regular;
 }
 
 }  // namespace
@@ -96,7 +93,7 @@ PhotoWalk::PhotoWalk(std::vector<fs::path> items, WalkOptions options)
 bool PhotoWalk::FirstVisit(const fs::path& path) {
     std::error_code error;
     const auto resolved = fs::canonical(path, error);
-    return visited_.insert(error ? path.string() : resolved.string()).second;
+    return visited_.insert(FileNameKey(error ? path : resolved)).second;
 }
 
 // Lists the folder and walks it next, unless it was walked already or is a sub-folder that is
@@ -167,11 +164,11 @@ std::optional<WalkStep> PhotoWalk::NextInFolders() {
             continue;
         }
         const bool first = folder.MatchesMet++ == 0;
-        struct stat info {};
-        if (stat(entry.Path.c_str(), &info) != 0) {
+        const auto status = StatusOf(entry.Path);
+        if (!status) {
             return Missing(entry.Path);  // also a photo taken away since the folder was listed
         }
-        if (!S_ISREG(info.st_mode)) {
+        if (status->Type != FileType::Regular) {
             continue;
         }
         if (auto step = PhotoStep(entry, first)) {
@@ -182,11 +179,11 @@ std::optional<WalkStep> PhotoWalk::NextInFolders() {
 }
 
 std::optional<WalkStep> PhotoWalk::StartItem(const fs::path& item) {
-    struct stat info {};
-    if (stat(item.c_str(), &info) != 0) {
+    const auto status = StatusOf(item);
+    if (!status) {
         return Missing(item);
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (status->Type != FileType::Folder) {
         if (!FirstVisit(item)) {
             return std::nullopt;
         }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -94,10 +92,10 @@ class PhotoWalk {
     std::vector<std::filesystem::path> items_;
     size_t nextItem_ = 0;
     WalkOptions options_;
-    std::optional<std::pair<dev_t, ino_t>> outputFolder_;
+    std::optional<std::pair<uint64_t, uint64_t>> outputFolder_;
     std::filesystem::path listed_;  // the folder item being walked
     std::vector<Folder> folders_;   // the folders being walked, the innermost last
-    std::set<std::pair<dev_t, ino_t>> walkedFolders_;
+    std::set<std::pair<uint64_t, uint64_t>> walkedFolders_;
     std::unordered_set<std::string> visited_;  // each photo's full path with every link resolved
 };
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "stamping/output/output_target.h"
+#include "system/file_names.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -153,8 +155,10 @@ void StampingPipeline::ClaimTarget(Ticket& ticket) {
     if (where != Placement::InNewPath && !KeepsTheSourceBeside(ticket.Step.Photo)) {
         return;
     }
-    const std::string source = AbsolutePath(ticket.Step.Photo).string();
-    const auto [first, added] = claimed_.try_emplace(ticket.Target.string(), source);
+    // Keyed so that names that differ only in letter case are one name where the system
+    // takes them for one (Windows).
+    const std::string source = Utf8Path(AbsolutePath(ticket.Step.Photo));
+    const auto [first, added] = claimed_.try_emplace(FileNameKey(ticket.Target), source);
     if (added) {
         return;
     }
@@ -164,12 +168,12 @@ void StampingPipeline::ClaimTarget(Ticket& ticket) {
         renamed = NumberedName(ticket.Target, number);
         std::error_code error;
         const bool onDisk = where == Placement::OverWrite && fs::exists(renamed, error);
-        if (!onDisk && claimed_.try_emplace(renamed.string(), source).second) {
+        if (!onDisk && claimed_.try_emplace(FileNameKey(renamed), source).second) {
             break;
         }
     }
     ticket.NameTaken = Warning{
-        .Kind = WarningKind::NameTaken, .Path = earlier, .Target = renamed.string()};
+        .Kind = WarningKind::NameTaken, .Path = earlier, .Target = Utf8Path(renamed)};
     ticket.Target = renamed;
 }
 
@@ -270,7 +274,7 @@ PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const Ticket& ticke
     if (outcome.Succeeded() && run_.Params.Mode != RunMode::Unstamp &&
         run_.Params.Settings.Where == Placement::OverWrite && KeepsTheSourceBeside(photo)) {
         outcome.Warnings.insert(outcome.Warnings.begin(),
-                                {.Kind = WarningKind::KeptBeside, .Target = ticket.Target.string()});
+                                {.Kind = WarningKind::KeptBeside, .Target = Utf8Path(ticket.Target)});
     }
     return outcome;
 }

@@ -14,12 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "batch/file_item_kind.h"
+#include "system/utf8_path.h"
 #include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 
@@ -130,13 +129,14 @@ std::optional<std::string> RunWideReason(const Error& error) {
         case ErrorKind::BadSizeRatio: return key({});
         case ErrorKind::CannotCreateFolder: return key(error.Path);
         case ErrorKind::DiskFull:
-            return key(std::filesystem::path(error.Path).parent_path().string());
+            return key(Utf8Path(PathFromUtf8(error.Path).parent_path()));
         case ErrorKind::CannotWrite:
             // Only what the folder or the disk refuses to every file alike; a name too long, say,
             // is one photo's own.
-            if (error.Detail == std::strerror(EACCES) || error.Detail == std::strerror(EROFS) ||
-                error.Detail == std::strerror(EDQUOT)) {
-                return key(std::filesystem::path(error.Path).parent_path().string());
+            if (error.System == SystemCause::AccessDenied ||
+                error.System == SystemCause::ReadOnlyFileSystem ||
+                error.System == SystemCause::NoSpace) {
+                return key(Utf8Path(PathFromUtf8(error.Path).parent_path()));
             }
             return std::nullopt;
         default: return std::nullopt;

@@ -12,6 +12,7 @@
 
 #include "stamping/drawing/stamp_layout.h"
 #include "stamping/output/output_target.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -144,7 +145,7 @@ const char* const CliVersion = "stampora-cli " STAMPORA_VERSION "\n";
 namespace {
 
 bool HasPngExtension(const std::string& name) {
-    const auto extension = QString::fromStdString(std::filesystem::path(name).extension().string());
+    const auto extension = QString::fromStdString(Utf8Path(PathFromUtf8(name).extension()));
     return extension.compare(QStringLiteral(".png"), Qt::CaseInsensitive) == 0;
 }
 
@@ -413,7 +414,7 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
              if (v.empty()) {
                  return Bad("--output", v, "a folder");
              }
-             o.Settings.OutputFolder = v;
+             o.Settings.OutputFolder = PathFromUtf8(v);
              return std::nullopt;
          }},
         {"--calendar", SetCalendar},
@@ -439,7 +440,7 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
              if (!HasPngExtension(v)) {
                  return Bad("--preview", v, "a PNG file to write, its name ending in .png");
              }
-             o.PreviewFile = v;
+             o.PreviewFile = PathFromUtf8(v);
              return std::nullopt;
          }},
         {"--files-from",
@@ -494,7 +495,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (onlyPaths || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.Paths.emplace_back(argument);
+            options.Paths.push_back(PathFromUtf8(argument));
             continue;
         }
         if (argument == "--") {

@@ -8,6 +8,7 @@
 #include "stamping/output/output_target.h"
 #include "stamping/photo_preview.h"
 #include "window_kit/path_text.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -22,7 +23,7 @@ Result<> SavePng(const QImage& picture, const std::filesystem::path& file) {
     QSaveFile out(PathText(file));
     if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG", PngQuality) || !out.commit()) {
         return Error{.Kind = ErrorKind::CannotWrite,
-                     .Path = file.string(),
+                     .Path = Utf8Path(file),
                      .Detail = out.errorString().toStdString()};
     }
     return {};
@@ -35,7 +36,7 @@ int WritePreview(const CliOptions& options) {
     std::error_code ignored;
     auto preview = std::filesystem::equivalent(options.PreviewFile, photo, ignored)
                        ? Result<PhotoPreview>(Error{.Kind = ErrorKind::WouldReplaceSource,
-                                                    .Path = options.PreviewFile.string()})
+                                                    .Path = Utf8Path(options.PreviewFile)})
                        : PhotoStamper(options.Settings).PreviewPhoto(photo, PreviewLongerSide);
     PhotoOutcome outcome;
     if (preview) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/file_item_kind.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -94,12 +95,12 @@ std::string_view MethodName(StampMethod method) {
 }  // namespace
 
 std::string DescribeAsJson(const PhotoOutcome& outcome) {
-    std::string line = "{\"path\":" + JsonString(outcome.Source.string());
+    std::string line = "{\"path\":" + JsonString(Utf8Path(outcome.Source));
     if (outcome.Date) {
         line += ",\"source\":" + JsonString(std::string(DateSourceName(outcome.Date->Source)));
         line += ",\"date\":[" + DateNumbers(*outcome.Date, ",") + "]";
         line += ",\"text\":" + JsonString(Utf8(outcome.Text));
-        line += ",\"target\":" + JsonString(outcome.Target.string());
+        line += ",\"target\":" + JsonString(Utf8Path(outcome.Target));
     }
     if (outcome.Method && !outcome.Failure) {
         line += ",\"method\":" + JsonString(MethodName(*outcome.Method));
@@ -138,14 +139,14 @@ std::string OnOneLine(std::string_view text) {
 }
 
 std::string FailureText(const PhotoOutcome& outcome) {
-    return OnOneLine(outcome.Source.string()) + ": " + OnOneLine(EnglishText(*outcome.Failure));
+    return OnOneLine(Utf8Path(outcome.Source)) + ": " + OnOneLine(EnglishText(*outcome.Failure));
 }
 
 std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     if (outcome.Failure) {
         return "error: " + FailureText(outcome);
     }
-    const std::string path = OnOneLine(outcome.Source.string());
+    const std::string path = OnOneLine(Utf8Path(outcome.Source));
     std::string line;
     for (const auto& warning : outcome.Warnings) {
         line += "warning: " + path + ": " + OnOneLine(EnglishText(warning)) + "\n";
@@ -153,7 +154,7 @@ std::string DescribeAsText(const PhotoOutcome& outcome, bool dryRun) {
     if (dryRun) {
         line += path + "\n  date: " + std::string(DateSourceName(outcome.Date->Source)) + " " +
                 DateNumbers(*outcome.Date, " ") + "\n  text: " + Utf8(outcome.Text) +
-                "\n  target: " + OnOneLine(outcome.Target.string());
+                "\n  target: " + OnOneLine(Utf8Path(outcome.Target));
     } else if (!line.empty()) {
         line.pop_back();
     }
@@ -165,7 +166,7 @@ void WalkNotes::Add(const std::filesystem::path& path, PassOver why) {
         case PassOver::MarkedCopy: ++MarkedCopies; break;
         case PassOver::CarriesRecord: ++carryingRecord_; break;
         case PassOver::OtherPicture: ++otherPictures_[OtherPictureKind(path).value_or("?")]; break;
-        case PassOver::SubFoldersLeft: foldersLeft_.push_back(OnOneLine(path.string())); break;
+        case PassOver::SubFoldersLeft: foldersLeft_.push_back(OnOneLine(Utf8Path(path))); break;
     }
 }
 

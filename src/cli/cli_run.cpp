@@ -1,6 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "batch/run_display.h"
 #include "batch/run_threads.h"
 #include "cli/cli_report.h"
+#include "system/console.h"
 
 namespace stampora {
 
@@ -33,7 +33,7 @@ void Interrupt(int) {
 class CliDisplay : public RunDisplay {
   public:
     explicit CliDisplay(const CliOptions& options)
-        : options_(options), progress_(isatty(fileno(stderr)) ? stderr : nullptr) {}
+        : options_(options), progress_(IsTerminal(stderr) ? stderr : nullptr) {}
 
     void ShowProcessed(int64_t count) override { progress_.Show(static_cast<size_t>(count)); }
     void SetProcessedFont(std::string_view) override {}

@@ -9,6 +9,7 @@
 #include "cli/path_list.h"
 #include "stamping/drawing/text_rendering.h"
 #include "stamping/photo_memory.h"
+#include "system/console.h"
 #include "window_kit/default_output_folder.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // Qt notes the missing session folder of a login without a desktop; the front end needs none.
 void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
     if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
-        std::fprintf(stderr, "stampora-cli: %s\n", qPrintable(message));
+        std::fprintf(stderr, "stampora-cli: %s\n", qUtf8Printable(message));
     }
 }
 
@@ -24,9 +25,10 @@ void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message
 
 int main(int argc, char* argv[]) {
     stampora::KeepFreedMemoryForTheNextPhoto();
+    stampora::WriteUtf8ToConsole();
     qInstallMessageHandler(PrintQtMessage);
     const auto textRendering = stampora::StartTextRendering(argv[0]);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = stampora::ProgramArguments(argc, argv);
     auto options = stampora::ParseCliOptions(arguments, stampora::DefaultOutputFolder());
     if (options && options->Help) {
         std::fputs(stampora::CliHelp, stdout);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "system/utf8_path.h"
+
 namespace stampora {
 
 Result<std::vector<std::filesystem::path>> ReadPathList(const std::string& source,
@@ -12,7 +14,7 @@ Result<std::vector<std::filesystem::path>> ReadPathList(const std::string& sourc
     std::ifstream file;
     std::istream* in = &std::cin;
     if (source != "-") {
-        file.open(source, std::ios::binary);
+        file.open(PathFromUtf8(source), std::ios::binary);
         if (!file) {
             return Error{.Kind = ErrorKind::BadOption,
                          .Detail = "cannot read the list " + source + ": " + std::strerror(errno)};
@@ -31,7 +33,7 @@ Result<std::vector<std::filesystem::path>> ReadPathList(const std::string& sourc
             }
         }
         if (!entry.empty()) {
-            paths.emplace_back(std::move(entry));
+            paths.push_back(PathFromUtf8(entry));
         }
     }
     if (in->bad()) {

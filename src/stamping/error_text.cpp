@@ -25,7 +25,11 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::NotFound: return path + ": no such file or folder";
         case ErrorKind::BrokenLink: return path + ": a link to something that is not there";
         case ErrorKind::CannotListFolder: return path + ": cannot list the folder: " + detail;
-        case ErrorKind::CannotRead: return "cannot read the file: " + detail;
+        case ErrorKind::CannotRead:
+            if (error.System == SystemCause::InUse) {
+                return "cannot read the file: another program holds it open (" + detail + ")";
+            }
+            return "cannot read the file: " + detail;
         case ErrorKind::IsFolder: return "it is a folder, not a photo";
         case ErrorKind::NotRegularFile: return "it is not a regular file";
         case ErrorKind::FileTooLarge:
@@ -57,7 +61,11 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::CannotCreateFolder:
             return "cannot create the folder " + path + ": " + detail;
         case ErrorKind::ReadOnlyTarget: return path + " is read-only and is left as it is";
-        case ErrorKind::CannotWrite: return "cannot write " + path + ": " + detail;
+        case ErrorKind::CannotWrite:
+            if (error.System == SystemCause::InUse) {
+                return "cannot write " + path + ": another program holds it open (" + detail + ")";
+            }
+            return "cannot write " + path + ": " + detail;
         case ErrorKind::DiskFull: return "cannot write " + path + ": the disk is full";
         case ErrorKind::Unserved: return "it cannot be stamped losslessly: " + EnglishText(error.Why);
         case ErrorKind::AlreadyStamped:

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "stamping/file_identity.h"
+#include "system/file_identity.h"
 #include "stamping/result.h"
 
 namespace stampora {

@@ -19,6 +19,7 @@
 #include "stamping/output/output_target.h"
 #include "stamping/photo_file.h"
 #include "stamping/photo_preview.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -66,9 +67,11 @@ Result<> CreateNewPathFolders(const fs::path& outputFolder, const fs::path& fold
         std::error_code error;
         fs::create_directory(level, error);
         if (error && !fs::is_directory(level)) {
+            const SystemFailure failure = FailureOf(error);
             return Error{.Kind = ErrorKind::CannotCreateFolder,
-                         .Path = level.string(),
-                         .Detail = error.message()};
+                         .Path = Utf8Path(level),
+                         .Detail = failure.Words,
+                         .System = failure.Cause};
         }
     }
     return {};
@@ -213,7 +216,7 @@ Result<> PhotoStamper::State::CheckTarget(PhotoOutcome& outcome) const {
     const bool replaceable =
         Settings.Where == Placement::OverWrite && Format->CanBeReplacedByItsStamp();
     if (!replaceable && SameFile(outcome.Target, outcome.Source)) {
-        return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = outcome.Target.string()};
+        return Error{.Kind = ErrorKind::WouldReplaceSource, .Path = Utf8Path(outcome.Target)};
     }
     return {};
 }
@@ -324,10 +327,10 @@ Result<> PhotoStamper::State::Preview(PhotoPreview& preview, int32_t longerSide)
 // taken off its stamp has no date read, and keeps its times for both.
 std::optional<FileTimesToSet> PhotoStamper::State::TimesFor(const PhotoOutcome& outcome) const {
     const auto keep = [this]() -> std::optional<FileTimesToSet> {
-        if (!SourceTimes.ExactLastAccess || !SourceTimes.ExactLastWrite) {
+        if (!SourceTimes.LastAccess || !SourceTimes.LastWrite) {
             return std::nullopt;
         }
-        return FileTimesToSet{*SourceTimes.ExactLastAccess, *SourceTimes.ExactLastWrite};
+        return FileTimesToSet{*SourceTimes.LastAccess, *SourceTimes.LastWrite};
     };
     switch (Settings.OutputFileTimes) {
         case FileTimesChoice::New: return std::nullopt;
@@ -341,7 +344,7 @@ std::optional<FileTimesToSet> PhotoStamper::State::TimesFor(const PhotoOutcome& 
     if (!seconds) {
         return std::nullopt;
     }
-    const timespec moment{static_cast<time_t>(*seconds), 0};
+    const FileMoment moment{*seconds, 0};
     return FileTimesToSet{moment, moment};
 }
 

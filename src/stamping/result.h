@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+#include "system/system_failure.h"
+
 namespace stampora {
 
 // What went wrong, and what was not right about a photo stamped all the same. The words a user
@@ -62,6 +64,9 @@ struct Error {
     uint64_t Width = 0;
     uint64_t Height = 0;
     UnservedReason Why = UnservedReason::ArithmeticCoding;
+    // What the system said, by what the user can do about it, when it refused (Detail has its
+    // words).
+    SystemCause System = SystemCause::Other;
 };
 
 // What was not as it should be about a photo that was stamped all the same. Like an error, it is

@@ -1,15 +1,15 @@
 #include "window_kit/path_text.h"
 
-#include <QFile>
+#include "system/utf8_path.h"
 
 namespace stampora {
 
 QString PathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return QString::fromStdString(Utf8Path(path));
 }
 
 std::filesystem::path PathFromText(const QString& text) {
-    return QFile::encodeName(text).toStdString();
+    return PathFromUtf8(text.toStdString());
 }
 
 QString LeftToRightRun(const QString& text) {

@@ -2,11 +2,10 @@
 
 #include <QLocale>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "system/utf8_path.h"
 #include "window_kit/path_text.h"
 
 namespace stampora {
@@ -18,13 +17,9 @@ QString LeftToRight(const std::string& text) {
     return LeftToRightRun(QString::fromStdString(text));
 }
 
-// The system's reason, as the error carries it in words, is one of these.
-bool SaysSystem(const Error& error, int code) {
-    return error.Detail == std::strerror(code);
-}
-
 bool SaysReadOnly(const Error& error) {
-    return SaysSystem(error, EACCES) || SaysSystem(error, EROFS) || SaysSystem(error, EPERM);
+    return error.System == SystemCause::AccessDenied ||
+           error.System == SystemCause::ReadOnlyFileSystem;
 }
 
 QString Number(uint64_t value) {
@@ -56,9 +51,9 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
     // A write is refused by the folder itself (its new file) or at the file's name (the rename).
     std::error_code ignored;
     const QString folder =
-        LeftToRight(std::filesystem::is_directory(error.Path, ignored)
+        LeftToRight(std::filesystem::is_directory(PathFromUtf8(error.Path), ignored)
                         ? error.Path
-                        : std::filesystem::path(error.Path).parent_path().string());
+                        : Utf8Path(PathFromUtf8(error.Path).parent_path()));
     const QString text = LeftToRight(error.Detail);
     switch (error.Kind) {
         case ErrorKind::NotFound: return QStringLiteral("این پرونده یا پوشه پیدا نشد: ") + path;
@@ -70,11 +65,14 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             return QStringLiteral("پرونده‌های پوشه ") + path + " خوانده نشد";
         case ErrorKind::CannotRead:
             // Listed when the run began, gone when its turn came: moved, deleted, a card taken out.
-            if (SaysSystem(error, ENOENT)) {
+            if (error.System == SystemCause::NotFound) {
                 return QStringLiteral("عکس دیگر آنجا نیست: در میانهٔ کار جابه‌جا یا پاک شد");
             }
-            if (SaysSystem(error, EACCES)) {
+            if (error.System == SystemCause::AccessDenied) {
                 return QStringLiteral("پرونده خوانده نشد: اجازهٔ خواندن آن نیست");
+            }
+            if (error.System == SystemCause::InUse) {
+                return QStringLiteral("پرونده خوانده نشد: برنامهٔ دیگری آن را باز نگه داشته است");
             }
             return QStringLiteral("پرونده خوانده نشد");
         case ErrorKind::IsFolder: return QStringLiteral("این یک پوشه است، نه عکس");
@@ -118,6 +116,14 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
             return QStringLiteral("پرونده ") + path +
                    QStringLiteral(" فقط‌خواندنی است و دست نخورد");
         case ErrorKind::CannotWrite:
+            if (error.System == SystemCause::InUse) {
+                return QStringLiteral("پرونده ") + path +
+                       QStringLiteral(" نوشته نشد: برنامهٔ دیگری آن را باز نگه داشته است");
+            }
+            if (error.System == SystemCause::NameRefused) {
+                return QStringLiteral("پرونده ") + path +
+                       QStringLiteral(" نوشته نشد: سیستم چنین نامی را نمی‌پذیرد");
+            }
             if (SaysReadOnly(error)) {
                 return QStringLiteral("پوشه فقط‌خواندنی است؛ در ") +
                        (place == PathInReason::Folder ? folder : path) +

@@ -17,6 +17,7 @@
 #include "window_kit/path_text.h"
 #include "batch/file_item_kind.h"
 #include "window_kit/persian_text.h"
+#include "system/utf8_path.h"
 #include "wizard/main_page.h"
 #include "wizard/typed_output_folder.h"
 #include "window_kit/pressable_labels.h"
@@ -193,7 +194,7 @@ bool TMainPage::MakeOutputFolder() {
         return true;
     }
     ShowOutputFolderNote(typedNote.isEmpty() ? FolderNotMadeNote() : typedNote);
-    OutputFolderNote->setToolTip(QString::fromStdString(error.message()));
+    OutputFolderNote->setToolTip(QString::fromStdString(FailureOf(error).Words));
     PathEdit->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -202,7 +203,7 @@ bool TMainPage::MakeOutputFolder() {
 // that will give no photo says why beside its path; the run lists it as not stamped.
 void TMainPage::AddToList(const fs::path& path, const std::optional<Error>& problem) {
     auto* entry = new QListWidgetItem(PathText(path), ToMarkList);
-    entry->setData(Qt::UserRole, QByteArray::fromStdString(path.string()));
+    entry->setData(Qt::UserRole, QByteArray::fromStdString(Utf8Path(path)));
     if (problem) {
         const QString reason = PersianText(*problem);
         entry->setText(entry->text() + QStringLiteral("  —  ") + QChar(0x2067) + reason +

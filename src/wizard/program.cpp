@@ -14,7 +14,10 @@
 #include "batch/progress_window.h"
 #include "batch/run_threads.h"
 #include "stamping/output/output_target.h"
+#include "stamping/drawing/text_rendering.h"
 #include "stamping/photo_memory.h"
+#include "system/console.h"
+#include "system/utf8_path.h"
 #include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"
 #include "wizard/remembered_choices.h"
@@ -68,13 +71,14 @@ struct RunsStopAtExit {
     ~RunsStopAtExit() { StopRunThreads(); }
 };
 
-// The paths named on the command line, as the bytes the system gave (QApplication has taken its
-// own options out of argv by then), so that no name is lost to a conversion.
+// The paths named on the command line, as the system gave them (QApplication has taken its own
+// options out of argv by then; on Windows they come from the wide command line), so that no
+// name is lost to a conversion.
 std::vector<std::filesystem::path> NamedPaths(int argc, char* argv[]) {
     std::vector<std::filesystem::path> paths;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != ResetOption) {
-            paths.push_back(AbsolutePath(argv[i]));
+    for (const std::string& argument : ProgramArguments(argc, argv)) {
+        if (argument != ResetOption) {
+            paths.push_back(AbsolutePath(PathFromUtf8(argument)));
         }
     }
     return paths;
@@ -108,6 +112,7 @@ int RunProgram(int argc, char* argv[]) {
     // The interface is Persian: every caption reads right to left unless a control says not.
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     InstallPersianTranslation(application);
+    AddFontsBesideProgram();
     try {
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);

@@ -7,11 +7,10 @@
 #include <QRegularExpression>
 #include <QVariantList>
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "calendar/stamp_template.h"
+#include "system/file_identity.h"
 #include "window_kit/path_text.h"
 
 namespace stampora {
@@ -121,7 +120,7 @@ bool CanBeOutputFolder(const fs::path& folder) {
     if (!fs::is_directory(there, error)) {
         return false;
     }
-    return there == normal || ::access(there.c_str(), W_OK | X_OK) == 0;
+    return there == normal || CanCreateFilesIn(there);
 }
 
 }  // namespace stampora

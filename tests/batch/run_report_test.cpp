@@ -72,17 +72,23 @@ TEST(RunReport, AVanishedPhotoAndAReadOnlyFolderSaySo) {
     };
     const QString readOnly = QStringLiteral("فقط‌خواندنی");
     const Case cases[] = {
-        {{.Kind = ErrorKind::CannotRead, .Detail = std::strerror(ENOENT)},
+        {{.Kind = ErrorKind::CannotRead, .System = SystemCause::NotFound},
          QStringLiteral("عکس دیگر آنجا نیست")},
-        {{.Kind = ErrorKind::CannotRead, .Detail = std::strerror(EACCES)},
+        {{.Kind = ErrorKind::CannotRead, .System = SystemCause::AccessDenied},
          QStringLiteral("اجازهٔ خواندن")},
-        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/a", .Detail = std::strerror(EACCES)},
+        {{.Kind = ErrorKind::CannotRead, .System = SystemCause::InUse},
+         QStringLiteral("برنامهٔ دیگری آن را باز نگه داشته است")},
+        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/a", .System = SystemCause::InUse},
+         QStringLiteral("برنامهٔ دیگری آن را باز نگه داشته است")},
+        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/CON.jpg", .System = SystemCause::NameRefused},
+         QStringLiteral("چنین نامی را نمی‌پذیرد")},
+        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/a", .System = SystemCause::AccessDenied},
          readOnly},
-        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/a", .Detail = std::strerror(EROFS)},
+        {{.Kind = ErrorKind::CannotWrite, .Path = "/out/a", .System = SystemCause::ReadOnlyFileSystem},
          readOnly},
-        {{.Kind = ErrorKind::CannotCreateFolder, .Path = "/out/a", .Detail = std::strerror(EROFS)},
+        {{.Kind = ErrorKind::CannotCreateFolder, .Path = "/out/a", .System = SystemCause::ReadOnlyFileSystem},
          readOnly},
-        {{.Kind = ErrorKind::CannotCreateFolder, .Path = "/out/a", .Detail = std::strerror(EACCES)},
+        {{.Kind = ErrorKind::CannotCreateFolder, .Path = "/out/a", .System = SystemCause::AccessDenied},
          readOnly},
     };
     for (const auto& c : cases) {
@@ -92,7 +98,7 @@ TEST(RunReport, AVanishedPhotoAndAReadOnlyFolderSaySo) {
     // A disk that is full is not read-only.
     EXPECT_FALSE(PersianText(Error{.Kind = ErrorKind::CannotWrite,
                                    .Path = "/out/a",
-                                   .Detail = std::strerror(ENOSPC)})
+                                   .System = SystemCause::NoSpace})
                      .contains(readOnly));
 }
 

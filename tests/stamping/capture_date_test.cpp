@@ -98,7 +98,8 @@ TEST(ResolveCaptureDate, FileTimesTurnLocalWithTheRulesOfThatDate) {
     utc.tm_mday = 20;
     utc.tm_hour = 21;
     const int64_t lastWrite = timegm(&utc);
-    const FileTimes times{lastWrite, lastWrite + 86400, lastWrite - 86400};
+    const FileTimes times{FileMoment{lastWrite}, FileMoment{lastWrite + 86400},
+                          FileMoment{lastWrite - 86400}};
 
     struct Case {
         FallbackSource fallback;
@@ -120,8 +121,8 @@ TEST(ResolveCaptureDate, FileTimesTurnLocalWithTheRulesOfThatDate) {
 TEST(ResolveCaptureDate, DaylightSavingOfTheFileDateApplies) {
     TimeZone zone("Europe/Berlin");
     // 2015-07-01 10:00 UTC is 12:00 in Berlin's summer, 2015-01-01 10:00 UTC is 11:00.
-    const FileTimes summer{1435744800, {}, {}};
-    const FileTimes winter{1420106400, {}, {}};
+    const FileTimes summer{FileMoment{1435744800}, {}, {}};
+    const FileTimes winter{FileMoment{1420106400}, {}, {}};
     EXPECT_EQ(ResolveCaptureDate({}, summer, {}, {}).Value.Hour, 12);
     EXPECT_EQ(ResolveCaptureDate({}, winter, {}, {}).Value.Hour, 11);
 }
@@ -300,7 +301,7 @@ TEST(ResolveCaptureDate, TheClockShiftLeavesOtherSourcesAlone) {
     utc.tm_mday = 20;
     utc.tm_hour = 21;
     const int64_t lastWrite = timegm(&utc);
-    const FileTimes times{lastWrite, lastWrite, lastWrite};
+    const FileTimes times{FileMoment{lastWrite}, FileMoment{lastWrite}, FileMoment{lastWrite}};
     const int64_t shift = 3 * 24 * 60 + 5 * 60;
 
     StampSettings settings = WithShift(shift, CalendarChoice::Rule);
@@ -339,7 +340,7 @@ TEST(ReadFileTimes, ReadsTheThreeTimesOfARealFile) {
     const auto before = std::time(nullptr);
     const auto times = ReadFileTimes(path);
     ASSERT_TRUE(times.LastWrite && times.Creation && times.LastAccess);
-    EXPECT_NEAR(static_cast<double>(*times.LastWrite), static_cast<double>(before), 5);
+    EXPECT_NEAR(static_cast<double>(times.LastWrite->Seconds), static_cast<double>(before), 5);
     EXPECT_FALSE(ReadFileTimes(folder / "missing.jpg").LastWrite.has_value());
 }
 

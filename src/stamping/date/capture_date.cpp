@@ -120,9 +120,9 @@ CaptureDate FromClock(const StampSettings& settings) {
     return FromGregorian(LocalNow(), DateSource::CurrentTime, settings).value();
 }
 
-CaptureDate FromFileTime(const std::optional<int64_t>& utcSeconds, DateSource name,
+CaptureDate FromFileTime(const std::optional<FileMoment>& moment, DateSource name,
                          const StampSettings& settings) {
-    const auto local = utcSeconds ? ToLocalTime(*utcSeconds) : std::nullopt;
+    const auto local = moment ? ToLocalTime(moment->Seconds) : std::nullopt;
     if (!local) {
         return FromClock(settings);
     }

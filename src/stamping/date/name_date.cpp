@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "calendar/jalali_date.h"
+#include "system/utf8_path.h"
 
 namespace stampora {
 
@@ -106,7 +107,7 @@ std::optional<NameDate> Checked(const Fields& f, int32_t latestYear) {
 }  // namespace
 
 std::optional<NameDate> DateFromFileName(const std::filesystem::path& photo, int32_t latestYear) {
-    const std::string name = photo.stem().string();
+    const std::string name = Utf8Path(photo.stem());
     for (const std::string_view form : NameForms) {
         if (const auto fields = Match(form, name)) {
             return Checked(*fields, latestYear);

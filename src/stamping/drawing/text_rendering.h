@@ -13,4 +13,9 @@ namespace stampora {
 // program's, and a file named like one of them would be lost.
 std::unique_ptr<QGuiApplication> StartTextRendering(const char* programName);
 
+// The Persian faces that travel with the program (the Windows installation's "fonts" folder
+// beside it), added to the system's own; nothing where there is no such folder. Called once the
+// application is there.
+void AddFontsBesideProgram();
+
 }  // namespace stampora

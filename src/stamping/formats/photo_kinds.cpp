@@ -1,4 +1,5 @@
 #include "stamping/formats/photo_kinds.h"
+#include "system/utf8_path.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +32,7 @@ bool IsImageBrand(std::span<const uint8_t> brand) {
 }  // namespace
 
 bool NameEndsWith(const std::filesystem::path& path, std::string_view ending) {
-    const std::string name = path.filename().string();
+    const std::string name = Utf8Path(path.filename());
     return name.size() >= ending.size() &&
            std::equal(name.end() - static_cast<std::ptrdiff_t>(ending.size()), name.end(),
                       ending.begin(), [](char a, char b) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <time.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 
-#include "stamping/file_identity.h"
+#include "system/file_identity.h"
+#include "system/file_times.h"
 #include "stamping/result.h"
 
 namespace stampora {
@@ -23,8 +22,8 @@ namespace stampora {
 // Given file times, the new file has them before it takes the target's name, so that no kill
 // leaves it with others; a file system that refuses them leaves the new file's own, and says so.
 struct FileTimesToSet {
-    timespec Access{};
-    timespec Modified{};
+    FileMoment Access;
+    FileMoment Modified;
 };
 
 struct Written {

@@ -1,0 +1,5 @@
+  DeleteRegKey SHCTX "Software\Classes\Applications\stampora.exe"
+  DeleteRegKey SHCTX "Software\Classes\Stampora.Photo"
+  DeleteRegValue SHCTX "Software\Classes\.jpg\OpenWithProgids" "Stampora.Photo"
+  DeleteRegValue SHCTX "Software\Classes\.jpeg\OpenWithProgids" "Stampora.Photo"
+  DeleteRegValue SHCTX "Software\Classes\.heic\OpenWithProgids" "Stampora.Photo"

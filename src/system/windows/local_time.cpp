@@ -1,0 +1,63 @@
+#include "system/local_time.h"
+
+#include "system/windows/windows_failure.h"
+
+namespace stampora {
+
+namespace {
+
+std::tm CalendarOf(const SYSTEMTIME& time) {
+    std::tm fields{};
+    fields.tm_year = time.wYear - 1900;
+    fields.tm_mon = time.wMonth - 1;
+    fields.tm_mday = time.wDay;
+    fields.tm_hour = time.wHour;
+    fields.tm_min = time.wMinute;
+    fields.tm_sec = time.wSecond;
+    fields.tm_wday = time.wDayOfWeek;
+    return fields;
+}
+
+}  // namespace
+
+// With the zone's rules for that year (Windows keeps them year by year), not only today's.
+std::optional<std::tm> LocalTimeOf(int64_t utcSeconds) {
+    DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
+        return std::nullopt;
+    }
+    const FILETIME moment = FileTimeOf(utcSeconds, 0);
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&moment, &utc) ||
+        !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) {
+        return std::nullopt;
+    }
+    return CalendarOf(local);
+}
+
+std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
+    DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
+        return std::nullopt;
+    }
+    // Out-of-range fields carry over into the next ones, as mktime lets them.
+    std::tm normal = local;
+    normal.tm_isdst = 0;
+    const time_t days = _mkgmtime(&normal);
+    if (days == static_cast<time_t>(-1) && local.tm_year != 69) {
+        return std::nullopt;
+    }
+    const FILETIME asUtc = FileTimeOf(days, 0);
+    SYSTEMTIME fields{};
+    SYSTEMTIME utc{};
+    FILETIME moment{};
+    if (!FileTimeToSystemTime(&asUtc, &fields) ||
+        !TzSpecificLocalTimeToSystemTimeEx(&zone, &fields, &utc) ||
+        !SystemTimeToFileTime(&utc, &moment)) {
+        return std::nullopt;
+    }
+    return (TicksOf(moment) - 116444736000000000) / 10'000'000;
+}
+
+}  // namespace stampora
