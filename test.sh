@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in Release, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes each target for 30 seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes each target for 30 seconds; then,
+# where the Windows libraries have been cross-built, the Windows programs under Wine.
 # Exits non-zero when anything fails.
 set -euo pipefail
 source "$(dirname "$0")/scripts/common.sh"
@@ -23,3 +24,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # Each fuzzing target for 30 seconds, with clang's ASan and UBSan.
 "$project_root/bench/fuzz.sh" --seconds 30
+
+# The Windows build under Wine, when its cross-built libraries are in the cache (they take the
+# better part of an hour to build once: ./package-windows.sh builds them).
+source "$project_root/scripts/windows/build.sh"
+if compgen -G "$windows_cache/prefix-*" >/dev/null; then
+    install_packages $(windows_packages)
+    [ "$(id -u)" -eq 0 ] && windows_add_source_entry
+fi
+if windows_dependencies_ready; then
+    build_windows_packages
+    "$project_root/tests/windows/wine_tests.sh"
+else
+    echo "Skipped the Windows tests: the cross-built libraries are not in $windows_cache" \
+         "(./package-windows.sh builds them once, then tests)."
+fi

@@ -1,0 +1,17 @@
+# Fails when a file under SOURCES, outside SOURCES/system, includes a POSIX or Windows header.
+file(GLOB_RECURSE files ${SOURCES}/*.h ${SOURCES}/*.cpp)
+set(found)
+foreach(file ${files})
+  if(file MATCHES "^${SOURCES}/system/")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX
+       "^[ \t]*#[ \t]*include[ \t]*<(unistd|fcntl|malloc|windows|io|shellapi|dirent|pthread|sys/[a-z_]+)\\.h>")
+  if(lines)
+    list(APPEND found "${file}: ${lines}")
+  endif()
+endforeach()
+if(found)
+  string(REPLACE ";" "\n" found "${found}")
+  message(FATAL_ERROR "System headers outside src/system:\n${found}")
+endif()
