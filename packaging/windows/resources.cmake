@@ -1,5 +1,5 @@
 # The Windows programs' own resources: the icon, and the manifest that lets them take paths past
-# 260 characters, draw sharply at every scaling and read narrow strings as UTF-8.
+# 260 characters and read narrow strings as UTF-8 (Qt sets the DPI awareness itself).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 

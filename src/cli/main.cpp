@@ -14,9 +14,13 @@
 
 namespace {
 
-// Qt notes the missing session folder of a login without a desktop; the front end needs none.
-void PrintQtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (!message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
+// Qt notes the missing session folder of a login without a desktop, and what its platform
+// plugin could not set up for windows (Wine refuses a Windows program's DPI awareness); the front
+// end opens no window and needs neither.
+void PrintQtMessage(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    const bool aboutWindows = context.category != nullptr &&
+                              QLatin1String(context.category).startsWith(QLatin1String("qt.qpa"));
+    if (!aboutWindows && !message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
         std::fprintf(stderr, "stampora-cli: %s\n", qUtf8Printable(message));
     }
 }

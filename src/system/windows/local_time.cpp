@@ -18,42 +18,53 @@ std::tm CalendarOf(const SYSTEMTIME& time) {
     return fields;
 }
 
+// The zone's rules for that year: Windows keeps them year by year, not only today's.
+std::optional<TIME_ZONE_INFORMATION> ZoneIn(int year) {
+    DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    TIME_ZONE_INFORMATION rules{};
+    if (GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID &&
+        GetTimeZoneInformationForYear(static_cast<USHORT>(year), &zone, &rules)) {
+        return rules;
+    }
+    if (GetTimeZoneInformation(&rules) != TIME_ZONE_ID_INVALID) {
+        return rules;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-// With the zone's rules for that year (Windows keeps them year by year), not only today's.
 std::optional<std::tm> LocalTimeOf(int64_t utcSeconds) {
-    DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
-        return std::nullopt;
-    }
     const FILETIME moment = FileTimeOf(utcSeconds, 0);
     SYSTEMTIME utc{};
+    if (!FileTimeToSystemTime(&moment, &utc)) {
+        return std::nullopt;
+    }
+    const auto zone = ZoneIn(utc.wYear);
     SYSTEMTIME local{};
-    if (!FileTimeToSystemTime(&moment, &utc) ||
-        !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) {
+    if (!zone || !SystemTimeToTzSpecificLocalTime(&*zone, &utc, &local)) {
         return std::nullopt;
     }
     return CalendarOf(local);
 }
 
 std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
-    DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
-        return std::nullopt;
-    }
     // Out-of-range fields carry over into the next ones, as mktime lets them.
     std::tm normal = local;
     normal.tm_isdst = 0;
-    const time_t days = _mkgmtime(&normal);
-    if (days == static_cast<time_t>(-1) && local.tm_year != 69) {
+    const time_t asUtcSeconds = _mkgmtime(&normal);
+    if (asUtcSeconds == static_cast<time_t>(-1) && local.tm_year != 69) {
         return std::nullopt;
     }
-    const FILETIME asUtc = FileTimeOf(days, 0);
+    const FILETIME asUtc = FileTimeOf(asUtcSeconds, 0);
     SYSTEMTIME fields{};
+    if (!FileTimeToSystemTime(&asUtc, &fields)) {
+        return std::nullopt;
+    }
+    const auto zone = ZoneIn(fields.wYear);
     SYSTEMTIME utc{};
     FILETIME moment{};
-    if (!FileTimeToSystemTime(&asUtc, &fields) ||
-        !TzSpecificLocalTimeToSystemTimeEx(&zone, &fields, &utc) ||
+    if (!zone || !TzSpecificLocalTimeToSystemTime(&*zone, &fields, &utc) ||
         !SystemTimeToFileTime(&utc, &moment)) {
         return std::nullopt;
     }
