@@ -18,29 +18,39 @@ std::tm CalendarOf(const SYSTEMTIME& time) {
     return fields;
 }
 
-}  // namespace
-
-// With the zone's rules for that year (Windows keeps them year by year), not only today's.
-std::optional<std::tm> LocalTimeOf(int64_t utcSeconds) {
+// The zone's rules for one year: Windows keeps them year by year. (The ...Ex conversions would
+// do this themselves, but Wine has only stubs of them and aborts the program.)
+std::optional<TIME_ZONE_INFORMATION> ZoneInYear(int year) {
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
     if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
         return std::nullopt;
     }
+    TIME_ZONE_INFORMATION rules{};
+    if (year < 1601 || year > 30827 ||
+        !GetTimeZoneInformationForYear(static_cast<USHORT>(year), &zone, &rules)) {
+        return std::nullopt;
+    }
+    return rules;
+}
+
+}  // namespace
+
+// With the zone's rules for that year, not only today's.
+std::optional<std::tm> LocalTimeOf(int64_t utcSeconds) {
     const FILETIME moment = FileTimeOf(utcSeconds, 0);
     SYSTEMTIME utc{};
     SYSTEMTIME local{};
-    if (!FileTimeToSystemTime(&moment, &utc) ||
-        !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) {
+    if (!FileTimeToSystemTime(&moment, &utc)) {
+        return std::nullopt;
+    }
+    const auto zone = ZoneInYear(utc.wYear);
+    if (!zone || !SystemTimeToTzSpecificLocalTime(&*zone, &utc, &local)) {
         return std::nullopt;
     }
     return CalendarOf(local);
 }
 
 std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
-    DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
-        return std::nullopt;
-    }
     // Out-of-range fields carry over into the next ones, as mktime lets them.
     std::tm normal = local;
     normal.tm_isdst = 0;
@@ -52,8 +62,11 @@ std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
     SYSTEMTIME fields{};
     SYSTEMTIME utc{};
     FILETIME moment{};
-    if (!FileTimeToSystemTime(&asUtc, &fields) ||
-        !TzSpecificLocalTimeToSystemTimeEx(&zone, &fields, &utc) ||
+    if (!FileTimeToSystemTime(&asUtc, &fields)) {
+        return std::nullopt;
+    }
+    const auto zone = ZoneInYear(fields.wYear);
+    if (!zone || !TzSpecificLocalTimeToSystemTime(&*zone, &fields, &utc) ||
         !SystemTimeToFileTime(&utc, &moment)) {
         return std::nullopt;
     }
