@@ -84,10 +84,12 @@ cp "$photo_b" "$wine_work/case/b/camera/img_0001.JPG"
 case_out="$wine_work/out-case"
 win_cli case --output "$(win_path "$case_out")" "$(win_path "$wine_work/case/a/Camera/IMG_0001.jpg")" \
     "$(win_path "$wine_work/case/b/camera/img_0001.JPG")"
+# The folder takes the letter case of whichever photo makes it first: both go into it.
+folder=$(ls "$case_out" 2>/dev/null | head -n 1)
 written=$(cd "$case_out" 2>/dev/null && find . -type f | LC_ALL=C sort | tr '\n' '|')
-if [ "$written" = "./Camera/IMG_0001.jpg|./Camera/img_0001 (2).JPG|" ] &&
-    [ "$(exif_date "$case_out/Camera/IMG_0001.jpg")" = "$(exif_date "$photo_a")" ] &&
-    [ "$(exif_date "$case_out/Camera/img_0001 (2).JPG")" = "$(exif_date "$photo_b")" ]; then
+if [ "$written" = "./$folder/IMG_0001.jpg|./$folder/img_0001 (2).JPG|" ] &&
+    [ "$(exif_date "$case_out/$folder/IMG_0001.jpg")" = "$(exif_date "$photo_a")" ] &&
+    [ "$(exif_date "$case_out/$folder/img_0001 (2).JPG")" = "$(exif_date "$photo_b")" ]; then
     pass "IMG_0001.jpg and img_0001.JPG into one folder: the second is \"img_0001 (2).JPG\", neither overwritten"
 else
     fail "letter-case clash: written $written (exit $(status_of case))"
@@ -117,6 +119,7 @@ rmdir "$documents/Stampora" 2>/dev/null || true
 mkdir -p "$wine_work/readonly"
 cp "$photo_a" "$wine_work/readonly/1-locked.jpg"
 cp "$photo_b" "$wine_work/readonly/2-free.jpg"
+chmod u+w "$wine_work/readonly/"*.jpg  # the shared photos are read-only themselves
 chmod a-w "$wine_work/readonly/1-locked.jpg"  # Wine shows it as FILE_ATTRIBUTE_READONLY
 before=$(sha256sum <"$wine_work/readonly/1-locked.jpg")
 win_cli readonly --placement overwrite "$(win_path "$wine_work/readonly")"
