@@ -52,8 +52,9 @@ echo "comparing on $count photos from $photos"
 #   run_both NAME OPTION...   leaves NAME.win.json, NAME.linux.json, NAME.win.err, NAME.linux.err
 #                             and the folders out-NAME-win and out-NAME-linux in $wine_work
 run_both() {
-    local name="$1"
+    local name="$1" either=()
     shift
+    [ "$name" != lossless ] || either=(--lossless-either)
     local win_out="$wine_work/out-$name-win" linux_out="$wine_work/out-$name-linux"
     local win_status=0 linux_status=0
     wine_run "$win_program/stampora-cli.exe" --json --recursive --output "$(win_path "$win_out")" \
@@ -67,7 +68,15 @@ run_both() {
         fail "$name: Windows exits with $win_status, Linux with $linux_status"
         sed 's/^/  windows: /' "$wine_work/$name.win.err" | grep -v DpiAwareness | head -n 20
     fi
-    if python3 "$compare_runs" "$wine_work/$name.win.json" "$wine_work/$name.linux.json" \
+    # Wine prints an unhandled exception or a missing function where Windows would end the
+    # program with an error box.
+    if grep -aqE 'Unhandled exception|unimplemented function' "$wine_work/$name.win.json" \
+        "$wine_work/$name.win.err"; then
+        fail "$name: the Windows program crashed: $(grep -ahE 'Unhandled exception|unimplemented' "$wine_work/$name.win.json" "$wine_work/$name.win.err" | head -n 2)"
+    else
+        pass "$name: the Windows program ran without a crash"
+    fi
+    if python3 "$compare_runs" "${either[@]}" "$wine_work/$name.win.json" "$wine_work/$name.linux.json" \
         "$win_out" "$linux_out"; then
         pass "$name: the same JSON line for every photo (paths, dates, texts, targets, warnings)"
     else
@@ -96,10 +105,15 @@ metadata() {
 # A stamp drawn by the two systems differs at glyph edges: hinting and anti-aliasing move an
 # edge by a pixel and make the line a few pixels longer or shorter, so a pixel-by-pixel count is
 # no measure (a shift of 2 px changes most of a small stamp's pixels). What must agree is the
-# stamp itself: where it is, how large, how much ink. Each output's stamp is the set of pixels
-# that differ from the source by more than the fuzz; its box must lie within a tolerance of the
-# other's (edges within 1% of the picture's width and at least 4 px: the line lengths seen differ
-# by up to 3 px), and its ink within 15%. The PSNR of the two outputs is printed alongside.
+# stamp itself: where it is, how large. Each output's stamp is the set of pixels that differ
+# from the source by more than the fuzz; its box must lie within a tolerance of the other's
+# (every edge within 1% of the picture's width, at least 4 px: the edges seen differ by up to
+# 4 px; a month name of another length or a margin 2% off moves an edge by 12 px or more). Its
+# ink (the pixel count) must be within 40%: Windows draws the same glyphs thinner at small sizes
+# (up to 28% fewer pixels past the fuzz seen), while no stamp, or another size, is far off. A
+# stamp too small to see (under 20 pixels in both, on a 140-pixel photo) is not measured. The
+# PSNR of the two outputs is printed alongside, for the record only: it mostly measures how
+# large the stamp is against the picture.
 fuzz=20%
 stamp_of() {  # stamp_of OUTPUT SOURCE: "W H X Y INK" of the stamp's box and its pixel count
     convert -quiet \( "$2" -colorspace sRGB \) \( "$1" -colorspace sRGB \) \
@@ -113,13 +127,14 @@ close_pixels() {  # close_pixels WINDOWS_OUTPUT LINUX_OUTPUT SOURCE LABEL
     psnr=$(compare -quiet -metric PSNR "$1" "$2" null: 2>&1 >/dev/null | sed 's/ .*//' || true)
     echo "  $4: stamp ${ww}x${wh}+${wx}+${wy} ink $wink (Windows), ${lw}x${lh}+${lx}+${ly} ink $link (Linux), PSNR $psnr dB"
     [ -n "${link:-}" ] && [ -n "${wink:-}" ] || return 2
+    [ "$link" -ge 20 ] || [ "$wink" -ge 20 ] || return 0
     local tolerance=$((width / 100 > 4 ? width / 100 : 4))
     local d
     for d in $((wx - lx)) $((wy - ly)) $((wx + ww - lx - lw)) $((wy + wh - ly - lh)); do
         [ "${d#-}" -le "$tolerance" ] || return 1
     done
     local apart=$((wink - link))
-    [ $((100 * ${apart#-})) -le $((15 * (link > 0 ? link : 1))) ]
+    [ $((100 * ${apart#-})) -le $((40 * (link > 0 ? link : 1))) ]
 }
 
 # --- The dry run: a plan only, the same on both, writing nothing.

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Compares the JSON lines of a Windows run (under Wine) with the Linux build's.
 
-compare_runs.py WINDOWS_JSON LINUX_JSON [WINDOWS_OUT LINUX_OUT]
+compare_runs.py [--lossless-either] WINDOWS_JSON LINUX_JSON [WINDOWS_OUT LINUX_OUT]
 
 Paths in the Windows lines are Z:\\... with backslashes: they are turned into the Linux form
 (and then the Windows output folder, in Linux form, into the Linux one) before the lines are compared, photo by
-photo, keyed by the source path. Prints each difference; exits 1 when there is any.
+photo, keyed by the source path. With --lossless-either, "splice" and "transcode" count as one:
+which of the two lossless paths serves a photo turns on a pixel of the stamp's extent at the
+picture's edge (a 606x177 photo is spliced at 11 and 13 points, transcoded at 12), and the two
+systems' glyph metrics move that extent by a pixel or two. Prints each difference; exits 1 when there is any.
 """
 import json
 import sys
@@ -38,12 +41,21 @@ def read(path, swaps):
 
 
 def main():
-    win_json, linux_json = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    either = args[:1] == ["--lossless-either"]
+    if either:
+        args = args[1:]
+    win_json, linux_json = args[0], args[1]
     swaps = []
-    if len(sys.argv) > 3:
-        swaps.append((sys.argv[3], sys.argv[4]))
+    if len(args) > 2:
+        swaps.append((args[2], args[3]))
     windows = read(win_json, swaps)
     linux = read(linux_json, [])
+    if either:
+        for lines in (windows, linux):
+            for record in lines.values():
+                if record.get("method") in ("splice", "transcode"):
+                    record["method"] = "splice or transcode"
     failed = False
     for path in sorted(set(windows) | set(linux)):
         w, l = windows.get(path), linux.get(path)

@@ -33,6 +33,14 @@ win_cli() {
     echo "$status" >"$wine_work/$name.status"
 }
 status_of() { cat "$wine_work/$1.status"; }
+# Every run of the Windows program, at the end: none crashed.
+no_crashes() {
+    if grep -laE 'Unhandled exception|unimplemented function' "$wine_work"/*.json "$wine_work"/*.err; then
+        fail "the Windows program crashed in the runs above"
+    else
+        pass "no run of the Windows program crashed"
+    fi
+}
 
 # --- Drive letters and backslashes, as items and as --output; Persian and emoji names.
 names="$wine_work/names"
@@ -174,6 +182,7 @@ else
     fail "CON.jpg: not refused with a reason (see the lines above)"
 fi
 
+no_crashes
 if [ "$failures" -gt 0 ]; then
     echo "windows_paths: $failures check(s) failed"
     exit 1

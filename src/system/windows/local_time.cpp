@@ -18,32 +18,30 @@ std::tm CalendarOf(const SYSTEMTIME& time) {
     return fields;
 }
 
-// The zone's rules for one year: Windows keeps them year by year. (The ...Ex conversions would
-// do this themselves, but Wine has only stubs of them and aborts the program.)
-std::optional<TIME_ZONE_INFORMATION> ZoneInYear(int year) {
+// The zone's rules for that year: Windows keeps them year by year, not only today's.
+std::optional<TIME_ZONE_INFORMATION> ZoneIn(int year) {
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
-    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID) {
-        return std::nullopt;
-    }
     TIME_ZONE_INFORMATION rules{};
-    if (year < 1601 || year > 30827 ||
-        !GetTimeZoneInformationForYear(static_cast<USHORT>(year), &zone, &rules)) {
-        return std::nullopt;
+    if (GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID &&
+        GetTimeZoneInformationForYear(static_cast<USHORT>(year), &zone, &rules)) {
+        return rules;
     }
-    return rules;
+    if (GetTimeZoneInformation(&rules) != TIME_ZONE_ID_INVALID) {
+        return rules;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-// With the zone's rules for that year, not only today's.
 std::optional<std::tm> LocalTimeOf(int64_t utcSeconds) {
     const FILETIME moment = FileTimeOf(utcSeconds, 0);
     SYSTEMTIME utc{};
-    SYSTEMTIME local{};
     if (!FileTimeToSystemTime(&moment, &utc)) {
         return std::nullopt;
     }
-    const auto zone = ZoneInYear(utc.wYear);
+    const auto zone = ZoneIn(utc.wYear);
+    SYSTEMTIME local{};
     if (!zone || !SystemTimeToTzSpecificLocalTime(&*zone, &utc, &local)) {
         return std::nullopt;
     }
@@ -54,18 +52,18 @@ std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
     // Out-of-range fields carry over into the next ones, as mktime lets them.
     std::tm normal = local;
     normal.tm_isdst = 0;
-    const time_t days = _mkgmtime(&normal);
-    if (days == static_cast<time_t>(-1) && local.tm_year != 69) {
+    const time_t asUtcSeconds = _mkgmtime(&normal);
+    if (asUtcSeconds == static_cast<time_t>(-1) && local.tm_year != 69) {
         return std::nullopt;
     }
-    const FILETIME asUtc = FileTimeOf(days, 0);
+    const FILETIME asUtc = FileTimeOf(asUtcSeconds, 0);
     SYSTEMTIME fields{};
-    SYSTEMTIME utc{};
-    FILETIME moment{};
     if (!FileTimeToSystemTime(&asUtc, &fields)) {
         return std::nullopt;
     }
-    const auto zone = ZoneInYear(fields.wYear);
+    const auto zone = ZoneIn(fields.wYear);
+    SYSTEMTIME utc{};
+    FILETIME moment{};
     if (!zone || !TzSpecificLocalTimeToSystemTime(&*zone, &fields, &utc) ||
         !SystemTimeToFileTime(&utc, &moment)) {
         return std::nullopt;
