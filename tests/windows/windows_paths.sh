@@ -166,6 +166,31 @@ fi
 touch "$wine_work/held.stop"
 wait "$holder" || true
 
+# --- A target another program holds open: the safe replace gives way with a reason, leaves the
+# file there as it was and no temporary file of ours beside it. (Wine's ReplaceFileW leaves an
+# empty "rf*.tmp" of its own in the folder when it fails; Windows' does not: not counted.)
+mkdir -p "$wine_work/target/in" "$wine_work/out-target/in"
+cp "$photo_a" "$wine_work/target/in/1-target-held.jpg"
+cp "$photo_b" "$wine_work/target/in/2-free.jpg"
+printf 'an older stamped photo' >"$wine_work/out-target/in/1-target-held.jpg"
+rm -f "$wine_work/held.ready" "$wine_work/held.stop"
+wine_run "$wine_work/hold_file.exe" "$(win_path "$wine_work/out-target/in/1-target-held.jpg")" \
+    "$(win_path "$wine_work/held.ready")" "$(win_path "$wine_work/held.stop")" &
+holder=$!
+for _ in $(seq 1 150); do [ -e "$wine_work/held.ready" ] && break; sleep 0.2; done
+win_cli target --output "$(win_path "$wine_work/out-target")" "$(win_path "$wine_work/target/in")"
+touch "$wine_work/held.stop"
+wait "$holder" || true
+error=$(field "$wine_work/target.json" 0 error)
+left=$(cd "$wine_work/out-target/in" && ls -A | grep -v '^rf[0-9a-f]*\.tmp$' | tr '\n' '|')
+if [ "$(status_of target)" = 1 ] && printf '%s' "$error" | grep -qi 'another program' &&
+    [ "$(cat "$wine_work/out-target/in/1-target-held.jpg")" = 'an older stamped photo' ] &&
+    [ "$left" = "1-target-held.jpg|2-free.jpg|" ]; then
+    pass "a target held open by another program: left whole, no temporary file, \"$error\"; the next photo stamped"
+else
+    fail "held target: exit $(status_of target), error \"$error\", the folder holds $left"
+fi
+
 # --- A name Windows refuses: a device name. (Wine itself writes a file of that name, where
 # Windows would write to the device.)
 mkdir -p "$wine_work/refused"
