@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "stamping/codec/jpeg_reused_arrays.h"
 #include "stamping/output/output_target.h"
 #include "system/file_names.h"
 #include "system/utf8_path.h"
@@ -280,6 +281,7 @@ PhotoOutcome StampingPipeline::Handle(PhotoStamper& stamper, const Ticket& ticke
 }
 
 void StampingPipeline::Work() {
+    const ThreadArraysRelease release;  // last: after the stamper's decoders
     PhotoStamper stamper(run_.Params.Settings, sweep_);
     while (auto ticket = Take()) {
         Handled handled{.Place = ticket->Step.Place};

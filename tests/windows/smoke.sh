@@ -12,7 +12,8 @@ mkdir -p "$wine_work/in" "$wine_work/out"
 cp "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" "$wine_work/in/"
 wine_run "$win_program/stampora-cli.exe" --output "$(win_path "$wine_work/out")" \
     "$(win_path "$wine_work/in")" >/dev/null
-if ! djpeg "$wine_work/out/Canon EOS 450D.jpg" >/dev/null; then
+# The new-folder placement keeps the photo's folder name: out/in/.
+if ! djpeg "$wine_work/out/in/Canon EOS 450D.jpg" >/dev/null; then
     echo "FAIL: stampora-cli.exe wrote no readable stamped photo" >&2
     exit 1
 fi

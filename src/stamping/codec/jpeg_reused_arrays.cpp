@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace stampora {
@@ -46,9 +47,32 @@ class BlockStore {
     std::vector<std::unique_ptr<HugePageBlock>> free_;  // smallest first
 };
 
+struct ObjectArrays;
+
+// A thread's store and the arrays of its live decompressors. Held through a plain pointer, not a
+// thread_local object: MinGW's thread_local objects are destroyed after their storage is freed
+// (emutls), which crashed every Windows thread that had stamped losslessly as it ended. The
+// thread gives it back with ReleaseThreadArrays.
+struct ThreadArrays {
+    BlockStore Store;
+    std::vector<std::unique_ptr<ObjectArrays>> Objects;
+};
+
+ThreadArrays*& ThreadArraysPointer() {
+    thread_local ThreadArrays* arrays = nullptr;
+    return arrays;
+}
+
+ThreadArrays& TheThreadArrays() {
+    ThreadArrays*& arrays = ThreadArraysPointer();
+    if (arrays == nullptr) {
+        arrays = new ThreadArrays;
+    }
+    return *arrays;
+}
+
 BlockStore& ThreadStore() {
-    thread_local BlockStore store;
-    return store;
+    return TheThreadArrays().Store;
 }
 
 // What a jvirt_barray_ptr made here points to.
@@ -76,8 +100,7 @@ struct ObjectArrays {
 };
 
 std::vector<std::unique_ptr<ObjectArrays>>& Objects() {
-    thread_local std::vector<std::unique_ptr<ObjectArrays>> objects;
-    return objects;
+    return TheThreadArrays().Objects;
 }
 
 ObjectArrays& ArraysOf(j_common_ptr object) {
@@ -174,6 +197,10 @@ void UseReusedArrays(jpeg_decompress_struct& info) {
 
 void ReadReusedArrays(jpeg_compress_struct& info) {
     info.mem->access_virt_barray = AccessArray;
+}
+
+void ReleaseThreadArrays() {
+    delete std::exchange(ThreadArraysPointer(), nullptr);
 }
 
 }  // namespace stampora

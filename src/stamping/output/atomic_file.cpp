@@ -1,6 +1,7 @@
 #include "stamping/output/atomic_file.h"
 
 #include "stamping/output/temporary_files.h"
+#include "system/file_names.h"
 #include "system/new_file.h"
 #include "system/utf8_path.h"
 
@@ -27,6 +28,19 @@ Result<> RefuseReadOnlyTarget(const std::filesystem::path& target) {
     return {};
 }
 
+// A name the system does not take (Windows: "CON.jpg", "NUL", a trailing dot) is refused with
+// a reason before anything is written: Windows would otherwise write to the device, or strip
+// the dot and write to another name.
+Result<> RefuseNameNotAllowed(const std::filesystem::path& target) {
+    if (!NameIsAllowed(target.filename())) {
+        return Error{.Kind = ErrorKind::CannotWrite,
+                     .Path = Utf8Path(target),
+                     .Detail = "the system does not take this name",
+                     .System = SystemCause::NameRefused};
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<Written> WriteFileAtomically(const std::filesystem::path& target,
@@ -35,6 +49,9 @@ Result<Written> WriteFileAtomically(const std::filesystem::path& target,
                                     const std::optional<FileTimesToSet>& times) {
     const auto folder =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    if (auto refused = RefuseNameNotAllowed(target); !refused) {
+        return refused.Failure();
+    }
     if (auto refused = RefuseReadOnlyTarget(target); !refused) {
         return refused.Failure();
     }
