@@ -49,15 +49,16 @@ class BlockStore {
 
 struct ObjectArrays;
 
-// A thread's store and the arrays of its live decompressors. Held through a plain pointer, not a
-// thread_local object: MinGW's thread_local objects are destroyed after their storage is freed
-// (emutls), which crashed every Windows thread that had stamped losslessly as it ended. The
-// thread gives it back with ReleaseThreadArrays.
+// A thread's store and the arrays of its live decompressors.
 struct ThreadArrays {
     BlockStore Store;
     std::vector<std::unique_ptr<ObjectArrays>> Objects;
 };
 
+#ifdef __MINGW32__
+// Held through a plain pointer, not a thread_local object: MinGW's thread_local objects are
+// destroyed after their storage is freed (emutls), which crashed every Windows thread that had
+// stamped losslessly as it ended. The thread gives it back with ReleaseThreadArrays.
 ThreadArrays*& ThreadArraysPointer() {
     thread_local ThreadArrays* arrays = nullptr;
     return arrays;
@@ -70,6 +71,13 @@ ThreadArrays& TheThreadArrays() {
     }
     return *arrays;
 }
+#else
+// Destroyed with its thread, whichever thread it is.
+ThreadArrays& TheThreadArrays() {
+    thread_local ThreadArrays arrays;
+    return arrays;
+}
+#endif
 
 BlockStore& ThreadStore() {
     return TheThreadArrays().Store;
@@ -200,7 +208,9 @@ void ReadReusedArrays(jpeg_compress_struct& info) {
 }
 
 void ReleaseThreadArrays() {
+#ifdef __MINGW32__
     delete std::exchange(ThreadArraysPointer(), nullptr);
+#endif
 }
 
 }  // namespace stampora

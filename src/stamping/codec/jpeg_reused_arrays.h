@@ -18,8 +18,8 @@ void UseReusedArrays(jpeg_decompress_struct& info);
 // A compressor that is handed such arrays (jpeg_write_coefficients) reads them through this.
 void ReadReusedArrays(jpeg_compress_struct& info);
 
-// Gives the calling thread's blocks back; a thread that stamps calls it before it ends (the next
-// photo on that thread makes a new store). Its decompressors must be destroyed already.
+// Gives the calling thread's blocks back where the thread's end would not (Windows); a thread
+// that stamps calls it before it ends. Its decompressors must be destroyed already.
 void ReleaseThreadArrays();
 
 // Releases the thread's blocks as the scope ends.
