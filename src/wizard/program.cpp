@@ -1,6 +1,8 @@
 #include "wizard/program.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QThreadPool>
@@ -90,6 +92,24 @@ bool ResetAsked(int argc, char* argv[]) {
                        [](const char* argument) { return std::string_view(argument) == ResetOption; });
 }
 
+// Windows' default dialog font is named by an alias ("MS Shell Dlg") that Qt lists as a family of
+// its own; where that family has no face (under Wine), Qt 6.4's font dialog, which opens on the
+// default font's family, crashes as it is built. Named by the face drawn for it, the default font
+// looks the same and the dialog opens on a family it can read.
+void NameDefaultFontByItsFace() {
+#ifdef Q_OS_WIN
+    QFont font = QGuiApplication::font();
+    if (!QFontDatabase::styles(font.family()).isEmpty()) {
+        return;
+    }
+    const QString face = QFontInfo(font).family();
+    if (face != font.family() && !QFontDatabase::styles(face).isEmpty()) {
+        font.setFamily(face);
+        QGuiApplication::setFont(font);
+    }
+#endif
+}
+
 }  // namespace
 
 int RunProgram(int argc, char* argv[]) {
@@ -113,6 +133,7 @@ int RunProgram(int argc, char* argv[]) {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     InstallPersianTranslation(application);
     AddFontsBesideProgram();
+    NameDefaultFontByItsFace();
     try {
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);
