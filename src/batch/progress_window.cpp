@@ -145,8 +145,11 @@ void TPrsFrm::FormShow() {
     }
 }
 
+// A later run starts as the wizard closes and this window, on screen since the first, is
+// activated. Windows also activates this window while it is still hidden, as the wizard's first
+// modal loop closes: that run is FormShow's, which shows the window first.
 void TPrsFrm::FormActivate() {
-    if (wizard_ != nullptr && wizard_->StartRequested() == 1) {
+    if (wizard_ != nullptr && isVisible() && wizard_->StartRequested() == 1) {
         StartRun();
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QThreadPool>
@@ -20,6 +19,7 @@
 #include "stamping/photo_memory.h"
 #include "system/console.h"
 #include "system/utf8_path.h"
+#include "window_kit/interface_font.h"
 #include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"
 #include "wizard/remembered_choices.h"
@@ -94,17 +94,13 @@ bool ResetAsked(int argc, char* argv[]) {
 
 // Windows' default dialog font is named by an alias ("MS Shell Dlg") that Qt lists as a family of
 // its own; where that family has no face (under Wine), Qt 6.4's font dialog, which opens on the
-// default font's family, crashes as it is built. Named by the face drawn for it, the default font
-// looks the same and the dialog opens on a family it can read.
-void NameDefaultFontByItsFace() {
+// default font's family, crashes as it is built, and the windows without a font of their own
+// draw in whatever face Qt falls back on. The default font then takes the wizard's faces.
+void GiveDefaultFontFaces() {
 #ifdef Q_OS_WIN
     QFont font = QGuiApplication::font();
-    if (!QFontDatabase::styles(font.family()).isEmpty()) {
-        return;
-    }
-    const QString face = QFontInfo(font).family();
-    if (face != font.family() && !QFontDatabase::styles(face).isEmpty()) {
-        font.setFamily(face);
+    if (QFontDatabase::styles(font.family()).isEmpty()) {
+        font.setFamilies(InterfaceFont(QStringLiteral("Tahoma"), 1).families());
         QGuiApplication::setFont(font);
     }
 #endif
@@ -133,7 +129,7 @@ int RunProgram(int argc, char* argv[]) {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     InstallPersianTranslation(application);
     AddFontsBesideProgram();
-    NameDefaultFontByItsFace();
+    GiveDefaultFontFaces();
     try {
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);
