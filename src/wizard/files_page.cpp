@@ -269,7 +269,8 @@ void TMainPage::WMDropFiles(const std::vector<fs::path>& names) {
 std::vector<fs::path> TMainPage::ItemsToStamp() const {
     std::vector<fs::path> items;
     for (int row = 0; row < ToMarkList->count(); ++row) {
-        items.emplace_back(ToMarkList->item(row)->data(Qt::UserRole).toByteArray().toStdString());
+        items.push_back(
+            PathFromUtf8(ToMarkList->item(row)->data(Qt::UserRole).toByteArray().toStdString()));
     }
     return items;
 }
