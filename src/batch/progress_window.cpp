@@ -145,12 +145,16 @@ void TPrsFrm::FormShow() {
     }
 }
 
-// A later run starts as the wizard closes and this window, on screen since the first, is
-// activated. Windows also activates this window while it is still hidden, as the wizard's first
-// modal loop closes: that run is FormShow's, which shows the window first.
+// A run asked for starts as this window is activated when the wizard closes. Windows activates
+// it even while hidden, as the wizard's first modal loop closes, before FormShow can show it: it
+// is shown here then, after the run has taken the request (showing activates it again).
 void TPrsFrm::FormActivate() {
-    if (wizard_ != nullptr && isVisible() && wizard_->StartRequested() == 1) {
+    if (wizard_ != nullptr && wizard_->StartRequested() == 1) {
+        const bool hidden = !isVisible();
         StartRun();
+        if (hidden) {
+            ShowCentred();
+        }
     }
 }
 
