@@ -148,9 +148,11 @@ for name in "${names[@]}"; do
     after="$(exiftool -s3 -DateTimeOriginal "$stamped")"
     [ -n "$before" ] && [ "$before" = "$after" ] ||
         fail "$name: EXIF date $after after stamping, $before before"
-    # At 10 % no pixel differs between two stamps of the same text; one day off moves dozens.
+    # At 10 % two stamps of the same text differ in a pixel or two at most (the wizard's and the
+    # command line's drawing are not bit for bit one); a stamp one day off moves some 30 on the
+    # smallest of these photos.
     differing="$(compare -metric AE -fuzz 10% "$stamped" "$cli_out/عکس‌های سفر/$name" null: 2>&1 || true)"
-    if [ "$differing" = "0" ]; then
+    if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le 5 ]; then
         ok "$name: decodes, EXIF date $after kept, the stamp as stampora-cli.exe draws it"
     else
         fail "$name: $differing pixels differ from stampora-cli.exe's stamp of it"
@@ -171,7 +173,7 @@ else
 fi
 
 # Choices are kept where Windows programs keep them: the registry.
-settings="$(wine reg query 'HKCU\Software\Stampora\Stampora' 2>/dev/null | tr -d '\r')"
+settings="$(wine reg query 'HKCU\Software\Stampora\Stampora' /s 2>/dev/null | tr -d '\r')"
 kept_folder="$(sed -n 's/^ *outputFolder *REG_SZ *//p' <<<"$settings")"
 if [ "$kept_folder" = "$output_win" ]; then
     ok "the choices are in HKCU\\Software\\Stampora\\Stampora, the typed folder among them"
