@@ -145,9 +145,16 @@ void TPrsFrm::FormShow() {
     }
 }
 
+// A run asked for starts as this window is activated when the wizard closes. Windows activates
+// it even while hidden, as the wizard's first modal loop closes, before FormShow can show it: it
+// is shown here then, after the run has taken the request (showing activates it again).
 void TPrsFrm::FormActivate() {
     if (wizard_ != nullptr && wizard_->StartRequested() == 1) {
+        const bool hidden = !isVisible();
         StartRun();
+        if (hidden) {
+            ShowCentred();
+        }
     }
 }
 

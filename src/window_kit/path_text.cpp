@@ -1,11 +1,15 @@
 #include "window_kit/path_text.h"
 
+#include <QDir>
+
 #include "system/utf8_path.h"
 
 namespace stampora {
 
 QString PathText(const std::filesystem::path& path) {
-    return QString::fromStdString(Utf8Path(path));
+    // Qt names Windows' folders with forward slashes (C:/Users/...); shown, they take the
+    // backslashes Windows' own programs show.
+    return QDir::toNativeSeparators(QString::fromStdString(Utf8Path(path)));
 }
 
 std::filesystem::path PathFromText(const QString& text) {

@@ -1,6 +1,7 @@
 #include "wizard/program.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QSettings>
 #include <QThreadPool>
@@ -18,6 +19,7 @@
 #include "stamping/photo_memory.h"
 #include "system/console.h"
 #include "system/utf8_path.h"
+#include "window_kit/interface_font.h"
 #include "window_kit/persian_dialogs.h"
 #include "wizard/main_page.h"
 #include "wizard/remembered_choices.h"
@@ -90,6 +92,20 @@ bool ResetAsked(int argc, char* argv[]) {
                        [](const char* argument) { return std::string_view(argument) == ResetOption; });
 }
 
+// Windows' default dialog font is named by an alias ("MS Shell Dlg") that Qt lists as a family of
+// its own; where that family has no face (under Wine), Qt 6.4's font dialog, which opens on the
+// default font's family, crashes as it is built, and the windows without a font of their own
+// draw in whatever face Qt falls back on. The default font then takes the wizard's faces.
+void GiveDefaultFontFaces() {
+#ifdef Q_OS_WIN
+    QFont font = QGuiApplication::font();
+    if (QFontDatabase::styles(font.family()).isEmpty()) {
+        font.setFamilies(InterfaceFont(QStringLiteral("Tahoma"), 1).families());
+        QGuiApplication::setFont(font);
+    }
+#endif
+}
+
 }  // namespace
 
 int RunProgram(int argc, char* argv[]) {
@@ -113,6 +129,7 @@ int RunProgram(int argc, char* argv[]) {
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     InstallPersianTranslation(application);
     AddFontsBesideProgram();
+    GiveDefaultFontFaces();
     try {
         TPrsFrm progressWindow;
         TMainPage wizard(&progressWindow);

@@ -4,7 +4,8 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 failed=()
-for script in "$here"/smoke.sh "$here"/cli_parity.sh "$here"/windows_paths.sh; do
+for script in "$here"/smoke.sh "$here"/cli_parity.sh "$here"/windows_paths.sh \
+              "$here"/wizard_under_wine.sh "$here"/installer.sh; do
     echo "== $(basename "$script")"
     started=$SECONDS
     if bash "$script"; then
