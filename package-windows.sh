@@ -12,5 +12,7 @@ started=$SECONDS
 build_windows_dependencies
 echo "The Windows libraries are ready ($((SECONDS - started)) s)."
 build_windows_packages
+# The tests compare the Windows programs with the Linux build's command line.
+build_project build/release Release -DSTAMPORA_TESTS=ON -DSTAMPORA_SANITIZE=OFF -- stampora-cli
 ls "$project_root"/stampora-*-win64-setup.exe "$project_root"/stampora-*-win64.zip
 "$project_root/tests/windows/wine_tests.sh"

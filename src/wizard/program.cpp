@@ -36,7 +36,8 @@ Opens the wizard that stamps JPEG and HEIC photos with the date and time each wa
 the Jalali calendar: three right-to-left Persian pages for the stamp's font and colour, its
 text and place, and the photos and where the stamped ones go. Each PATH (a photo or a
 folder) is put in the wizard's list, as a drop of it would. The wizard keeps its choices
-between starts, in ~/.config/Stampora/Stampora.conf; the list of photos is never kept.
+between starts, in ~/.config/Stampora/Stampora.conf (on Windows, in the registry under
+HKEY_CURRENT_USER\Software\Stampora\Stampora); the list of photos is never kept.
 
   --reset     start from the start values, not the choices kept
   --help      this text

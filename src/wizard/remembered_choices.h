@@ -13,8 +13,8 @@ class TMainPage;
 QVariantMap CaptureChoices(const TMainPage& page);
 void ApplyChoices(TMainPage& page, const QVariantMap& choices);
 
-// Kept between starts (QSettings: ~/.config/Stampora/Stampora.conf for the program). Reading
-// takes only the choices stored, over those the controls hold.
+// Kept between starts (QSettings: ~/.config/Stampora/Stampora.conf for the program; the registry
+// on Windows). Reading takes only the choices stored, over those the controls hold.
 void StoreChoices(const QVariantMap& choices, QSettings& settings);
 QVariantMap StoredChoices(const QVariantMap& over, QSettings& settings);
 
