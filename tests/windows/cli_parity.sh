@@ -4,14 +4,9 @@
 # every output, and pixels that differ only where the two systems draw a glyph's edge differently.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-# STAMPORA_KEEP_WINE_WORK=1 leaves the scratch folder for a look after a failure.
-[ -z "${STAMPORA_KEEP_WINE_WORK:-}" ] || trap 'wineserver -k >/dev/null 2>&1 || true; echo "kept $wine_work"' EXIT
 
-photos="${STAMPORA_PHOTOS:-$project_root/../shared/photos}"
-[ -d "$photos" ] || photos=/work/shared/photos
+photos="$shared_photos"
 compare_runs="$project_root/tests/windows/compare_runs.py"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 # One zone for both, with summer time in the photos' years, for the photos without an EXIF date

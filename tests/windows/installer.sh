@@ -16,8 +16,6 @@ if [ -z "$setup" ] || [ ! -f "$setup" ]; then
     echo "No stampora-*-win64-setup.exe in $project_root: run ./package-windows.sh first" >&2
     exit 1
 fi
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 drive_c="$WINEPREFIX/drive_c"
@@ -57,8 +55,7 @@ version="$(wine "$install_dir/stampora-cli.exe" --version 2>/dev/null | tr -d '\
     fail "the installed stampora-cli.exe --version printed '$version'"
 photo_dir="$wine_work/photos"
 mkdir -p "$photo_dir"
-shared="$project_root/../shared/photos/drewnoakes"
-[ -d "$shared" ] || shared=/work/shared/photos/drewnoakes
+shared="$shared_photos/drewnoakes"
 cp "$shared/Samsung GT-I9000 (Galaxy S).jpg" "$photo_dir/photo.jpg"
 chmod u+w "$photo_dir/photo.jpg"
 status=0

@@ -9,7 +9,7 @@ if [ "$said" != "$expected" ]; then
     exit 1
 fi
 mkdir -p "$wine_work/in" "$wine_work/out"
-cp "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" "$wine_work/in/"
+cp "$shared_photos/drewnoakes/Canon EOS 450D.jpg" "$wine_work/in/"
 wine_run "$win_program/stampora-cli.exe" --output "$(win_path "$wine_work/out")" \
     "$(win_path "$wine_work/in")" >/dev/null
 # The new-folder placement keeps the photo's folder name: out/in/.

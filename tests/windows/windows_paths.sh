@@ -5,14 +5,10 @@
 # photo another program holds open, and names Windows refuses.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-[ -z "${STAMPORA_KEEP_WINE_WORK:-}" ] || trap 'wineserver -k >/dev/null 2>&1 || true; echo "kept $wine_work"' EXIT
 
-photos="${STAMPORA_PHOTOS:-$project_root/../shared/photos}"
-[ -d "$photos" ] || photos=/work/shared/photos
+photos="$shared_photos"
 compare_runs="$project_root/tests/windows/compare_runs.py"
 cli="$win_program/stampora-cli.exe"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 # Two small photos with different EXIF dates.
 photo_a="$photos/drewnoakes/Kodak DC240.jpg"

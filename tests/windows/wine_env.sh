@@ -5,6 +5,7 @@
 #   win_program    the unpacked zip's folder (Linux path); its programs are stampora.exe and
 #                  stampora-cli.exe
 #   linux_cli      the Linux build's stampora-cli
+#   shared_photos  the shared camera photos
 # and gives: wine_run PROGRAM ARG... (runs a Windows program), win_path LINUX_PATH (its Z: path).
 set -euo pipefail
 
@@ -12,7 +13,17 @@ project_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine_work="$(mktemp -d /tmp/stampora-wine.XXXXXX)"
 export WINEPREFIX="$wine_work/prefix"
-trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$wine_work"' EXIT
+# STAMPORA_KEEP_WINE_WORK=1 leaves the scratch folder for a look after a failure.
+if [ -z "${STAMPORA_KEEP_WINE_WORK:-}" ]; then
+    trap 'wineserver -k >/dev/null 2>&1 || true; rm -rf "$wine_work"' EXIT
+else
+    trap 'wineserver -k >/dev/null 2>&1 || true; echo "kept $wine_work"' EXIT
+fi
+shared_photos="${STAMPORA_PHOTOS:-$project_root/../shared/photos}"
+
+# Each check that fails says why; a script ends with a non-zero status if any did.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 zip_file="${STAMPORA_WINDOWS_ZIP:-$(ls "$project_root"/stampora-*-win64.zip 2>/dev/null | head -n 1)}"
 if [ -z "$zip_file" ]; then

@@ -16,8 +16,6 @@ source "$(dirname "$0")/wine_env.sh"
 
 shots="${SCREENSHOTS_DIR:-$project_root/docs/screenshots}"
 mkdir -p "$shots"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 # Stops the run: what follows depends on it.
 fatal() {
@@ -64,8 +62,7 @@ wait_for 20 test -e "$wine_work/wm-ready" || fatal "the window manager did not s
 # cut short after its headers.
 photos="$wine_work/عکس‌های سفر"
 mkdir -p "$photos"
-shared="$project_root/../shared/photos/drewnoakes"
-[ -d "$shared" ] || shared=/work/shared/photos/drewnoakes
+shared="$shared_photos/drewnoakes"
 names=("Samsung GT-I9000 (Galaxy S).jpg" "Kodak DC240.jpg" "Sony DSC-HX5V (2).jpg")
 for name in "${names[@]}"; do
     cp "$shared/$name" "$photos/$name"

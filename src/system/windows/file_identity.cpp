@@ -14,7 +14,7 @@ std::optional<FileStatus> StatusOfHandle(HANDLE handle) {
     const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool device = GetFileType(handle) != FILE_TYPE_DISK;
     // Nanoseconds since 1970, as elsewhere, so that identities compare alike.
-    const int64_t modified = (TicksOf(info.ftLastWriteTime) - 116444736000000000) * 100;
+    const int64_t modified = TicksSince1970(info.ftLastWriteTime) * 100;
     return FileStatus{
         device ? FileType::Other : folder ? FileType::Folder : FileType::Regular,
         {info.dwVolumeSerialNumber,

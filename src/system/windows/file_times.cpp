@@ -8,7 +8,7 @@ namespace stampora {
 namespace {
 
 FileMoment MomentOf(const FILETIME& time) {
-    const int64_t since1970 = TicksOf(time) - 116444736000000000;
+    const int64_t since1970 = TicksSince1970(time);
     // Whole seconds round down, before 1970 too.
     const int64_t seconds = since1970 >= 0 ? since1970 / 10'000'000
                                            : -((-since1970 + 9'999'999) / 10'000'000);

@@ -68,7 +68,7 @@ std::optional<int64_t> MomentOfLocalTime(const std::tm& local) {
         !SystemTimeToFileTime(&utc, &moment)) {
         return std::nullopt;
     }
-    return (TicksOf(moment) - 116444736000000000) / 10'000'000;
+    return TicksSince1970(moment) / 10'000'000;
 }
 
 }  // namespace stampora

@@ -24,7 +24,7 @@ std::optional<uint64_t> StartOfProcess(uint64_t id) {
         !GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) {
         return std::nullopt;
     }
-    return static_cast<uint64_t>(TicksOf(created));
+    return static_cast<uint64_t>(TicksSince1970(created));
 }
 
 ProcessMark OwnProcess() {

@@ -72,16 +72,14 @@ SystemFailure FailureOf(const std::error_code& error) {
     return failure;
 }
 
-// Windows counts 100-nanosecond steps from 1601; 1970 is 11644473600 seconds later.
-constexpr int64_t TicksTo1970 = 116444736000000000;
-
 FILETIME FileTimeOf(int64_t seconds, int64_t nanoseconds) {
     const auto ticks = static_cast<uint64_t>(seconds * 10'000'000 + nanoseconds / 100 + TicksTo1970);
     return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-int64_t TicksOf(const FILETIME& time) {
-    return static_cast<int64_t>((uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+int64_t TicksSince1970(const FILETIME& time) {
+    return static_cast<int64_t>((uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime) -
+           TicksTo1970;
 }
 
 }  // namespace stampora

@@ -13,8 +13,11 @@ inline SystemFailure LastFailure() {
     return FailureOfCode(GetLastError());
 }
 
-// 100-nanosecond steps since 1601 and moments since 1970, both ways.
+// Windows counts 100-nanosecond ticks from 1601; 1970 is 11644473600 seconds later.
+constexpr int64_t TicksTo1970 = 116444736000000000;
+
+// Moments since 1970 as Windows' times, and Windows' times as ticks since 1970.
 FILETIME FileTimeOf(int64_t seconds, int64_t nanoseconds);
-int64_t TicksOf(const FILETIME& time);
+int64_t TicksSince1970(const FILETIME& time);
 
 }  // namespace stampora
