@@ -17,7 +17,17 @@ enum StampItemKind : int32_t {
     ikMonth = 5,
     ikMonthName = 6,
     ikYear = 7,
+    ikWeekday = 8,       // the day of the week, by name
+    ikYear2 = 9,         // the Jalali year in two digits: 1402 gives 02
+    ikMonth2 = 10,       // the Jalali month in two digits
+    ikDay2 = 11,         // the Jalali day in two digits
+    ikGYear = 12,        // the Gregorian date the Jalali one was made from
+    ikGMonth = 13,
+    ikGDay = 14,
+    ikGMonthName = 15,
 };
+
+inline constexpr StampItemKind LastStampItemKind = ikGMonthName;
 
 inline constexpr int32_t MaxStampItems = 32;
 

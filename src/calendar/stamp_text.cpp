@@ -1,32 +1,19 @@
 #include "calendar/stamp_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 
-namespace stampora {
+#include "calendar/exact_calendar.h"
 
-const std::array<std::u16string_view, 12> JalaliMonthNames = {
-    u"\u0641\u0631\u0648\u0631\u062F\u06CC\u0646",        // Farvardin
-    u"\u0627\u0631\u062F\u06CC\u0628\u0647\u0634\u062A",  // Ordibehesht
-    u"\u062E\u0631\u062F\u0627\u062F",                    // Khordad
-    u"\u062A\u06CC\u0631",                                // Tir
-    u"\u0645\u0631\u062F\u0627\u062F",                    // Mordad
-    u"\u0634\u0647\u0631\u06CC\u0648\u0631",              // Shahrivar
-    u"\u0645\u0647\u0631",                                // Mehr
-    u"\u0622\u0628\u0627\u0646",                          // Aban
-    u"\u0622\u0630\u0631",                                // Azar
-    u"\u062F\u06CC",                                      // Dey
-    u"\u0628\u0647\u0645\u0646",                          // Bahman
-    u"\u0627\u0633\u0641\u0646\u062F",                    // Esfand
-};
+namespace stampora {
 
 namespace {
 
 constexpr char16_t PersianZero = u'\u06F0';
 
-void AppendNumber(std::u16string& out, int32_t value, const StampTextForm& form,
-                  size_t width = 1) {
+void AppendNumber(std::u16string& out, int32_t value, const StampTextForm& form, size_t width = 1) {
     std::string digits = std::to_string(value);
     if (value >= 0 && digits.size() < width) {
         digits.insert(0, width - digits.size(), '0');
@@ -38,8 +25,59 @@ void AppendNumber(std::u16string& out, int32_t value, const StampTextForm& form,
     }
 }
 
+// A month's name from a table of twelve; nothing for a month outside 1 to 12.
+void AppendMonthName(std::u16string& out, const std::array<std::u16string_view, 12>& names,
+                     int32_t month) {
+    if (month >= 1 && month <= 12) {
+        out += names[static_cast<size_t>(month - 1)];
+    }
+}
+
+// A Gregorian date as a stamp shows it, with its day of the week counted from Saturday.
+struct GregorianDay {
+    bool Known = false;  // a month outside 1 to 12 or a day outside 1 to 31 is no day
+    int32_t Year = 0;
+    int32_t Month = 0;
+    int32_t Day = 0;
+    size_t FromSaturday = 0;
+};
+
+// A day past the month's end (31 April) counts on into the next month.
+GregorianDay DayOf(const GregorianDate& date) {
+    using namespace std::chrono;
+    const year_month first{year{date.Year}, month{static_cast<unsigned>(date.Month)}};
+    if (!first.ok() || date.Day < 1 || date.Day > 31) {
+        return {};
+    }
+    const sys_days count = sys_days{first / 1} + days{date.Day - 1};
+    const year_month_day normal{count};
+    return GregorianDay{true, static_cast<int32_t>(normal.year()),
+                        static_cast<int32_t>(static_cast<unsigned>(normal.month())),
+                        static_cast<int32_t>(static_cast<unsigned>(normal.day())),
+                        // std::chrono counts from Sunday.
+                        (weekday{count}.c_encoding() + 1) % 7};
+}
+
+struct Dates {
+    const StampDateTime& Jalali;
+    GregorianDay Gregorian;
+};
+
+void AppendGregorianItem(std::u16string& out, StampItemKind kind, const GregorianDay& g,
+                         const StampTextForm& form) {
+    switch (kind) {
+        case ikWeekday: out += WeekdayNamesOf(form.MonthNames)[g.FromSaturday]; break;
+        case ikGYear: AppendNumber(out, g.Year, form); break;
+        case ikGMonth: AppendNumber(out, g.Month, form); break;
+        case ikGDay: AppendNumber(out, g.Day, form); break;
+        case ikGMonthName: AppendMonthName(out, GregorianMonthNames, g.Month); break;
+        default: break;
+    }
+}
+
 void AppendItem(std::u16string& out, StampItemKind kind, const std::u16string& text,
-                const StampDateTime& dateTime, const StampTextForm& form) {
+                const Dates& dates, const StampTextForm& form) {
+    const StampDateTime& dateTime = dates.Jalali;
     const size_t timeWidth = form.TwoDigitTime ? 2 : 1;
     switch (kind) {
         case ikText: out += text; break;
@@ -50,8 +88,18 @@ void AppendItem(std::u16string& out, StampItemKind kind, const std::u16string& t
         case ikMonth: AppendNumber(out, dateTime.Month, form); break;
         case ikYear: AppendNumber(out, dateTime.Year, form); break;
         case ikMonthName:
-            if (dateTime.Month >= 1 && dateTime.Month <= 12) {
-                out += JalaliMonthNames[static_cast<size_t>(dateTime.Month - 1)];
+            AppendMonthName(out, MonthNamesOf(form.MonthNames), dateTime.Month);
+            break;
+        case ikYear2: AppendNumber(out, (dateTime.Year % 100 + 100) % 100, form, 2); break;
+        case ikMonth2: AppendNumber(out, dateTime.Month, form, 2); break;
+        case ikDay2: AppendNumber(out, dateTime.Day, form, 2); break;
+        case ikWeekday:
+        case ikGYear:
+        case ikGMonth:
+        case ikGDay:
+        case ikGMonthName:
+            if (dates.Gregorian.Known) {
+                AppendGregorianItem(out, kind, dates.Gregorian, form);
             }
             break;
     }
@@ -87,7 +135,11 @@ bool ShowsTime(const StampTemplate& stampTemplate, int32_t count, int32_t i) {
 }  // namespace
 
 std::u16string ComposeStampText(const StampTemplate& stampTemplate, const StampDateTime& dateTime,
-                                const StampTextForm& form) {
+                                const StampTextForm& form, std::optional<GregorianDate> gregorian) {
+    if (!gregorian) {
+        gregorian = JalaliToGregorianExact(dateTime.Year, dateTime.Month, dateTime.Day);
+    }
+    const Dates dates{dateTime, gregorian ? DayOf(*gregorian) : GregorianDay{}};
     std::u16string result;
     const int32_t count = std::min(stampTemplate.ItemCount, MaxStampItems);
     for (int32_t i = 0; i < count; ++i) {
@@ -95,8 +147,8 @@ std::u16string ComposeStampText(const StampTemplate& stampTemplate, const StampD
             continue;
         }
         const auto index = static_cast<size_t>(i);
-        AppendItem(result, stampTemplate.ItemKinds[index], stampTemplate.ItemTexts[index],
-                   dateTime, form);
+        AppendItem(result, stampTemplate.ItemKinds[index], stampTemplate.ItemTexts[index], dates,
+                   form);
         result.push_back(u' ');
     }
     return result;

@@ -192,10 +192,13 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
     if (auto standIn = StandInDateWarning(outcome.Date->Source)) {
         outcome.Warnings.push_back(std::move(*standIn));
     }
+    const StampDateTime& local = outcome.Date->Local;
     outcome.Text = ComposeStampText(Settings.Template, outcome.Date->Value,
                                     {.PersianDigits = Settings.PersianDigits,
                                      .TwoDigitTime = Settings.TwoDigitTime,
-                                     .WithTime = outcome.Date->HasTime});
+                                     .WithTime = outcome.Date->HasTime,
+                                     .MonthNames = Settings.MonthNames},
+                                    GregorianDate{local.Year, local.Month, local.Day});
     WarnWhereTheStampDoesNotFit(outcome);
     return {};
 }

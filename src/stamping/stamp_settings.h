@@ -71,6 +71,7 @@ struct StampSettings {
     HorizontalAlign Align = HorizontalAlign::Left;
     StampStyle Style = StampStyle::Plain;
     bool SizeFromLongSide = false;  // the automatic size in percent of the longer side
+    MonthNameSet MonthNames = MonthNameSet::Iran;  // the names of the months and weekdays
 };
 
 }  // namespace stampora

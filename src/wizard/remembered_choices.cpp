@@ -99,7 +99,7 @@ StampTemplate TemplateFrom(const QVariantList& items) {
     for (const QVariant& item : items) {
         const QVariantList parts = item.toList();
         const int kind = parts.value(0).toInt();
-        if (parts.size() == 2 && kind >= ikText && kind <= ikYear) {
+        if (parts.size() == 2 && kind >= ikText && kind <= LastStampItemKind) {
             AppendStampItem(stampTemplate, static_cast<StampItemKind>(kind),
                             parts.value(1).toString().toStdU16String());
         }

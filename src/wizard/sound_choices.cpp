@@ -91,7 +91,7 @@ bool IsSoundTemplate(const QVariant& value) {
     return std::all_of(items.begin(), items.end(), [](const QVariant& item) {
         const QVariantList parts = item.toList();
         if (item.typeId() != QMetaType::QVariantList || parts.size() != 2 ||
-            !IsWholeNumberIn(parts[0], ikText, ikYear)) {
+            !IsWholeNumberIn(parts[0], ikText, LastStampItemKind)) {
             return false;
         }
         const QString text = parts[1].toString();
