@@ -358,7 +358,7 @@ TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
         {"escape", [this] { QTest::keyClick(window_.Button1, Qt::Key_Escape); }}};
     for (const auto& [way, cancel] : ways) {
         SCOPED_TRACE(way);
-        wizard_.Items = {FolderOf(way, 40)};
+        wizard_.Items = {FolderOf(way, 1000)};
         wizard_.show();
         wizard_.AskForRun();
         ASSERT_TRUE(WaitUntil([this] { return QLocale(QLocale::Persian, QLocale::Iran).toInt(window_.HowMuch->text()) >= 2; }));
@@ -367,7 +367,7 @@ TEST_F(ProgressWindowRun, ACancelledRunSaysHowFarItGot) {
         const RunSummary& run = wizard_.LastRuns.back();
         EXPECT_TRUE(run.Cancelled);
         EXPECT_GE(run.Stamped, 2);
-        EXPECT_LT(run.Stamped, 40);
+        EXPECT_LT(run.Stamped, 1000);
         EXPECT_EQ(static_cast<int64_t>(
                       testing::ListFiles(wizard_.Settings.OutputFolder / way).size()),
                   run.Stamped);
