@@ -168,4 +168,11 @@ for style in plain outline shadow box; do
     crops+=("$work/styles/$style.png")
 done
 convert "${crops[@]}" -append "$docs/styles-red-car.png"
+# A dual date with Pashto's names on the red car: weekday, day, month, year — the Gregorian date.
+"$cli" --month-names pashto --digits persian --style outline --size-ratio 3 --item weekday \
+    --item day --item monthname --item year --item text=— --item gday --item gmonthname \
+    --item gyear --output "$work/pashto" \
+    "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" >/dev/null
+convert "$work/pashto/drewnoakes/Canon EOS 450D.jpg" -crop 3000x320+150+2380 +repage -resize 28% \
+    "$docs/pashto-dual-date.png"
 echo "Screenshots written to $docs"
