@@ -201,11 +201,12 @@ Ink DrawnAlone(const QString& name, const QFont& font) {
         painter.setPen(Qt::black);
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
         option.setTextDirection(Qt::RightToLeft);
-        painter.drawText(QRectF(metrics.height(), metrics.height() / 2.0, image.width(),
-                                image.height()),
-                         name, option);
+        painter.drawText(
+            QRectF(metrics.height(), metrics.height() / 2.0, image.width(), image.height()), name,
+            option);
     }
-    Ink ink{image.width(), image.height(), std::vector<bool>(size_t(image.width() * image.height()))};
+    Ink ink{image.width(), image.height(),
+            std::vector<bool>(size_t(image.width() * image.height()))};
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             ink.At[size_t(y * ink.Width + x)] = image.constScanLine(y)[x] < 128;
@@ -311,9 +312,8 @@ TEST(AfghanNames, StampedNamesReadBackFromThePixels) {
         EXPECT_EQ(best.toStdString(), expected.toStdString());
         EXPECT_GT(expectedOverlap, 0.7);
         // The Iranian name of the same month is told apart.
-        const QString iran = c.item == ikWeekday
-                                 ? Q(PersianWeekdayNames[size_t((c.day + 2) % 7)])
-                                 : Q(JalaliMonthNames[size_t(c.month - 1)]);
+        const QString iran = c.item == ikWeekday ? Q(PersianWeekdayNames[size_t((c.day + 2) % 7)])
+                                                 : Q(JalaliMonthNames[size_t(c.month - 1)]);
         EXPECT_LT(Overlap(stamped, DrawnAlone(iran, font)), expectedOverlap - 0.2);
     }
 }

@@ -68,9 +68,8 @@ void PutFirstAFaceWithEveryLetter(QFont& font, const QString& letters) {
     if (letters.isEmpty() || families.isEmpty() || DrawsEvery(font, families.front(), letters)) {
         return;
     }
-    const auto whole = std::find_if(families.begin() + 1, families.end(), [&](const QString& f) {
-        return DrawsEvery(font, f, letters);
-    });
+    const auto whole = std::find_if(families.begin() + 1, families.end(),
+                                    [&](const QString& f) { return DrawsEvery(font, f, letters); });
     if (whole != families.end()) {
         const QString family = *whole;
         families.erase(whole);
