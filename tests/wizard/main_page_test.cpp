@@ -502,7 +502,7 @@ TEST(TMainPage, TheSampleLineFollowsTheDigitBoxes) {
 }
 
 // The builder's new entries give their items, and the month names chosen reach the sample line
-// at once and the run's settings; 10 Esfand 1393 is Sunday 1 March 2015.
+// at once, the preview and the run's settings; 10 Esfand 1393 is Sunday 1 March 2015.
 TEST(TMainPage, TheMonthNamesAndTheNewItemsReachTheSampleAndTheRun) {
     TMainPage page(nullptr);
     EXPECT_EQ(page.ReadStampSettings().MonthNames, MonthNameSet::Iran);
@@ -526,10 +526,13 @@ TEST(TMainPage, TheMonthNamesAndTheNewItemsReachTheSampleAndTheRun) {
         {MonthNameSet::Pashto, QStringLiteral("يونۍ 93 12 10 2015 3 1 مارس کب ")},
         {MonthNameSet::Iran, QStringLiteral("یکشنبه 93 12 10 2015 3 1 مارس اسفند ")},
     };
+    QSignalSpy changed(&page, &TMainPage::SettingsChanged);  // the preview draws again
     for (const auto& c : cases) {
+        const auto before = changed.count();
         Pick(page.MonthNamesList, static_cast<int>(c.names));
         EXPECT_EQ(page.SampleTxt->text(), c.sample);
         EXPECT_EQ(page.ReadStampSettings().MonthNames, c.names);
+        EXPECT_GT(changed.count(), before);
     }
 }
 
