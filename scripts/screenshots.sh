@@ -79,6 +79,20 @@ click 424 343
 click 628 262
 for steps in 1 2 1 1 4 -3; do add_item "$steps"; done
 shot wizard-text-page-advanced "$(wizard)"
+# The new items, a date in both calendars (weekday day month-name year - Gregorian day, month name
+# and year), with Pashto's names of months and weekdays; then Iran's again.
+for _ in $(seq 1 6); do click 72 314; sleep 0.1; done
+for steps in 5 -10 2 1 6 7 1 -3; do add_item "$steps"; done
+pick_names() {
+    click 72 287
+    sleep 0.3
+    for _ in $(seq 1 2); do xdotool key "$1"; done
+    xdotool key Return
+    sleep 0.2
+}
+pick_names Down
+shot wizard-text-page-month-names "$(wizard)"
+pick_names Up
 click 628 239  # back to the ready-made text
 click 100 437
 click 478 71  # the box for sub-folders
@@ -154,4 +168,11 @@ for style in plain outline shadow box; do
     crops+=("$work/styles/$style.png")
 done
 convert "${crops[@]}" -append "$docs/styles-red-car.png"
+# A dual date with Pashto's names on the red car: weekday, day, month, year — the Gregorian date.
+"$cli" --month-names pashto --digits persian --style outline --size-ratio 3 --item weekday \
+    --item day --item monthname --item year --item text=— --item gday --item gmonthname \
+    --item gyear --output "$work/pashto" \
+    "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" >/dev/null
+convert "$work/pashto/drewnoakes/Canon EOS 450D.jpg" -crop 3000x320+150+2380 +repage -resize 28% \
+    "$docs/pashto-dual-date.png"
 echo "Screenshots written to $docs"

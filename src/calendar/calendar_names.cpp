@@ -59,9 +59,10 @@ const std::array<std::u16string_view, 7> PersianWeekdayNames = {
     u"\u062C\u0645\u0639\u0647",                          // Jome
 };
 
+// As CLDR writes them, with Pashto's yeh (U+064A) before a letter, as its keyboards type it.
 const std::array<std::u16string_view, 7> PashtoWeekdayNames = {
     u"\u0627\u0648\u0646\u06CD",              // Saturday
-    u"\u06CC\u0648\u0646\u06CD",              // Sunday
+    u"\u064A\u0648\u0646\u06CD",              // Sunday
     u"\u062F\u0648\u0646\u06CD",              // Monday
     u"\u062F\u0631\u06D0\u0646\u06CD",        // Tuesday
     u"\u0685\u0644\u0631\u0646\u06CD",        // Wednesday

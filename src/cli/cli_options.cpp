@@ -38,7 +38,11 @@ What the stamp says:
   --template 4            month name, year
   --item KIND[=TEXT]      builds the text item by item instead (repeatable, up to 32);
                           KIND is day, month, monthname, year, hour, minute, second, or
-                          text=TEXT for literal text
+                          text=TEXT for literal text; weekday (the day's name), year2 (two
+                          digits: 1402 gives 02), month2 and day2 (two digits: 01/05), and the
+                          Gregorian date it was made from: gyear, gmonth, gday, gmonthname
+                          (a date in both calendars: --item day --item monthname --item year
+                          --item text=— --item gday --item gmonthname --item gyear)
   --calendar rule|exact   the program's fixed rule (default) or the exact 33-year calendar
   --fallback SOURCE       the date of a photo without an EXIF date: modified (default),
                           created, accessed, now, or a Jalali date YYYY/MM/DD-HH:MM
@@ -55,6 +59,9 @@ What the stamp says:
   --shift [+|-][Nd]HH:MM  puts a camera's clock right: moves dates from EXIF and from
                           names forward (+) or back (-) by N days, HH hours and MM minutes
                           before they turn Jalali (a date without a time by whole days)
+  --month-names iran|dari|pashto
+                          the months' names: Iran's (default: فروردین), or Afghanistan's in
+                          Dari (حمل) or in Pashto (وری, with Pashto's weekday names too)
 
 Where and how it is drawn:
   --position top|bottom   the edge the vertical margin counts from (default bottom)
@@ -199,13 +206,16 @@ std::optional<std::string> SetTemplate(const std::string& value, CliOptions& opt
 std::optional<std::string> AddItem(const std::string& value, CliOptions& options) {
     static const std::map<std::string, StampItemKind, std::less<>> kinds = {
         {"day", ikDay},   {"month", ikMonth},   {"monthname", ikMonthName}, {"year", ikYear},
-        {"hour", ikHour}, {"minute", ikMinute}, {"second", ikSecond},       {"text", ikText}};
+        {"hour", ikHour}, {"minute", ikMinute}, {"second", ikSecond},       {"text", ikText},
+        {"weekday", ikWeekday}, {"year2", ikYear2}, {"month2", ikMonth2}, {"day2", ikDay2},
+        {"gyear", ikGYear}, {"gmonth", ikGMonth}, {"gday", ikGDay}, {"gmonthname", ikGMonthName}};
     const auto equals = value.find('=');
     const std::string name = value.substr(0, equals);
     const auto kind = kinds.find(name);
     if (kind == kinds.end() || (equals != std::string::npos) != (kind->second == ikText)) {
         return Bad("--item", value,
-                   "day, month, monthname, year, hour, minute, second or text=TEXT");
+                   "day, month, monthname, year, hour, minute, second, text=TEXT, weekday, "
+                   "year2, month2, day2, gyear, gmonth, gday or gmonthname");
     }
     if (options.Settings.Template.ItemCount >= MaxStampItems) {
         return std::string("a stamp holds at most 32 items");
@@ -434,6 +444,11 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
                            "plain, outline, shadow or box")},
         {"--size-from", Choice(&StampSettings::SizeFromLongSide, "--size-from",
                                {{"width", false}, {"long", true}}, "width or long")},
+        {"--month-names", Choice(&StampSettings::MonthNames, "--month-names",
+                                 {{"iran", MonthNameSet::Iran},
+                                  {"dari", MonthNameSet::Dari},
+                                  {"pashto", MonthNameSet::Pashto}},
+                                 "iran, dari or pashto")},
         {"--jobs", SetJobs},
         {"--preview",
          [](const std::string& v, CliOptions& o) -> std::optional<std::string> {

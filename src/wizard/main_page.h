@@ -170,6 +170,10 @@ class TMainPage : public QDialog {
     QSpinBox* ShiftHours;
     FittedLabel* ShiftColon;
     QSpinBox* ShiftMinutes;
+    // Beyond the original wizard: the months' names (and the weekdays'), in the order of
+    // MonthNameSet.
+    FittedLabel* MonthNamesCaption;
+    QComboBox* MonthNamesList;
 
     // The files page.
     QPushButton* Button4;

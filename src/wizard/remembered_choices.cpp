@@ -69,7 +69,8 @@ std::vector<std::pair<QString, QComboBox*>> Lists(const TMainPage& page) {
             {"readyMadeText", page.PreDefinedTextList},
             {"fallback", page.TextOptIfNoDate},
             {"shiftDirection", page.ShiftDirection},
-            {"builderItem", page.SelectedObj}};
+            {"builderItem", page.SelectedObj},
+            {"monthNames", page.MonthNamesList}};
 }
 
 // One of a group of radio buttons, by its place in the group.

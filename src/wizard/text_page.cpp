@@ -29,7 +29,7 @@ struct BuilderItem {
     StampItemKind Kind;
     const char16_t* Text;  // for a fixed text; entry 0 takes TheTxt's instead
 };
-constexpr std::array<BuilderItem, 11> BuilderItems = {{{ikText, nullptr},
+constexpr std::array<BuilderItem, 19> BuilderItems = {{{ikText, nullptr},
                                                        {ikDay, nullptr},
                                                        {ikMonth, nullptr},
                                                        {ikMonthName, nullptr},
@@ -39,7 +39,15 @@ constexpr std::array<BuilderItem, 11> BuilderItems = {{{ikText, nullptr},
                                                        {ikSecond, nullptr},
                                                        {ikText, u"/"},
                                                        {ikText, u":"},
-                                                       {ikText, u"-"}}};
+                                                       {ikText, u"-"},
+                                                       {ikWeekday, nullptr},
+                                                       {ikYear2, nullptr},
+                                                       {ikMonth2, nullptr},
+                                                       {ikDay2, nullptr},
+                                                       {ikGYear, nullptr},
+                                                       {ikGMonth, nullptr},
+                                                       {ikGDay, nullptr},
+                                                       {ikGMonthName, nullptr}}};
 
 QSpinBox* SpinEdit(QWidget* page, const QRect& place, int minimum, int maximum, int value) {
     auto* spin = new QSpinBox(page);
@@ -166,7 +174,11 @@ void TMainPage::BuildTextPage() {
                    {QStringLiteral("متن دلخواه"), QStringLiteral("روز"), QStringLiteral("ماه"),
                     QStringLiteral("نام ماه"), QStringLiteral("سال"), QStringLiteral("ساعت"),
                     QStringLiteral("دقیقه"), QStringLiteral("ثانیه"), QStringLiteral("/"),
-                    QStringLiteral(":"), QStringLiteral("-")});
+                    QStringLiteral(":"), QStringLiteral("-"), QStringLiteral("روز هفته"),
+                    QStringLiteral("سال دو رقمی"), QStringLiteral("ماه دو رقمی"),
+                    QStringLiteral("روز دو رقمی"), QStringLiteral("سال میلادی"),
+                    QStringLiteral("ماه میلادی"), QStringLiteral("روز میلادی"),
+                    QStringLiteral("نام ماه میلادی")});
     Button1 = new QPushButton(QStringLiteral("افزودن"), page);
     Button1->setGeometry(414, 231, 75, 21);
     Label13 = new FittedLabel(QStringLiteral("متن دلخواه : "), page, QPoint(346, 232));
@@ -200,6 +212,18 @@ void TMainPage::BuildTextPage() {
     Upright->move(ExactCalendar->x() - 24 - Upright->width(), 283);
     BuildDateOptions();
     BuildAlignment();
+    // Left of the builder's text field, shown in both modes: the ready-made texts name months too.
+    MonthNamesCaption =
+        new FittedLabel(QStringLiteral("نام ماه‌ها:"), page, QRect{120, 235, 66, 13});
+    MonthNamesList = ChoiceList(page, {8, 231, 116, 21},
+                                {QStringLiteral("ایران"), QStringLiteral("دری (افغانستان)"),
+                                 QStringLiteral("پښتو (افغانستان)")});
+    MonthNamesCaption->setBuddy(MonthNamesList);
+    connect(MonthNamesList, &QComboBox::currentIndexChanged, this, [this] {
+        if (SampleTxt->text() != QStringLiteral("-")) {
+            ShowSample();
+        }
+    });
 
     QWidget* order[] = {LTopLeft,     LDownLeft,     RadioButton1, PreDefinedTextList,
                         RadioButton3, SelectedObj,   Button1,      TheTxt,
@@ -207,7 +231,7 @@ void TMainPage::BuildTextPage() {
                         AlignRight,   AlignCenter,   TextOptIfNoDate,
                         CnDay,        CnMonth,       CnYear,       CnHour,
                         CnMinute,     ExactCalendar, Upright,      DateFromName,
-                        ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes};
+                        ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes, MonthNamesList};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -271,7 +295,9 @@ void TMainPage::ShowTypedDate(bool shown) {
 }
 
 StampTextForm TMainPage::SampleForm() const {
-    return {.PersianDigits = PersianDigits->isChecked(), .TwoDigitTime = TwoDigitTime->isChecked()};
+    return {.PersianDigits = PersianDigits->isChecked(),
+            .TwoDigitTime = TwoDigitTime->isChecked(),
+            .MonthNames = static_cast<MonthNameSet>(MonthNamesList->currentIndex())};
 }
 
 void TMainPage::ShowSample() {

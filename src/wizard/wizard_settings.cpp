@@ -77,6 +77,8 @@ StampSettings TMainPage::ReadStampSettings() const {
     settings.TwoDigitTime = TwoDigitTime->isChecked();
     settings.OutputFileTimes =
         KeepFileTimes->isChecked() ? FileTimesChoice::Keep : FileTimesChoice::New;
+    // The list's entries stand in the order of MonthNameSet.
+    settings.MonthNames = static_cast<MonthNameSet>(MonthNamesList->currentIndex());
     return settings;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
 
 #include <string>
+#include <vector>
 
 #include "calendar/exact_calendar.h"
 #include "calendar/stamp_text.h"
@@ -69,7 +72,7 @@ TEST(CalendarItems, EveryNameSetAcrossNowruzAndTheYearsEnd) {
         {{2021, 3, 20}, Iran, u"شنبه 30 12 99 اسفند 20 3 مارس 2021 "},
         {{2021, 3, 20}, Pashto, u"اونۍ 30 12 99 کب 20 3 مارس 2021 "},
         {{2021, 3, 21}, Iran, u"یکشنبه 01 01 00 فروردین 21 3 مارس 2021 "},
-        {{2021, 3, 21}, Pashto, u"یونۍ 01 01 00 وری 21 3 مارس 2021 "},
+        {{2021, 3, 21}, Pashto, u"يونۍ 01 01 00 وری 21 3 مارس 2021 "},
         {{2021, 3, 22}, Pashto, u"دونۍ 02 01 00 وری 22 3 مارس 2021 "},
         // The Gregorian year's end falls in Dey.
         {{2024, 12, 31}, Iran, u"سه‌شنبه 11 10 03 دی 31 12 دسامبر 2024 "},
@@ -114,6 +117,39 @@ TEST(CalendarItems, TheGregorianDateIsTheOneTheJalaliDateWasMadeFrom) {
     }
     EXPECT_EQ(ComposeStampText(twoDigits, {1409, 3, 9, 0, 0, 0}), u"09 03 09 ");
     EXPECT_EQ(ComposeStampText(twoDigits, {1310, 12, 25, 0, 0, 0}), u"10 12 25 ");
+}
+
+// ICU's data (CLDR) as a second source: Pashto's weekdays, and the Gregorian months as Persian
+// names them on their own (without the ezafe of "ژانویهٔ ۲۰۲۴"). ICU has no Afghan month names.
+TEST(CalendarItems, WeekdayAndGregorianNamesAreCldrs) {
+    const auto names = [](const char* locale, bool weekdays) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DateFormatSymbols symbols(icu::Locale(locale), status);
+        EXPECT_TRUE(U_SUCCESS(status)) << locale;
+        int32_t count = 0;
+        const icu::UnicodeString* list =
+            weekdays ? symbols.getWeekdays(count, icu::DateFormatSymbols::FORMAT,
+                                           icu::DateFormatSymbols::WIDE)
+                     : symbols.getMonths(count, icu::DateFormatSymbols::STANDALONE,
+                                         icu::DateFormatSymbols::WIDE);
+        std::vector<std::u16string> out;
+        for (int32_t i = 0; i < count; ++i) {
+            out.emplace_back(list[i].getBuffer(), static_cast<size_t>(list[i].length()));
+        }
+        return out;
+    };
+    // ICU counts the week from an empty entry, then Sunday.
+    const auto pashto = names("ps", true);
+    ASSERT_EQ(pashto.size(), 8u);
+    for (size_t day = 0; day < 7; ++day) {
+        EXPECT_EQ(PashtoWeekdayNames[day], pashto[(day + 6) % 7 + 1]) << day;
+        EXPECT_EQ(PersianWeekdayNames[day], names("fa", true)[(day + 6) % 7 + 1]) << day;
+    }
+    const auto gregorian = names("fa", false);
+    ASSERT_EQ(gregorian.size(), 12u);
+    for (size_t month = 0; month < 12; ++month) {
+        EXPECT_EQ(GregorianMonthNames[month], gregorian[month]) << month;
+    }
 }
 
 }  // namespace

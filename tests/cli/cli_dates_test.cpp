@@ -239,6 +239,32 @@ TEST(CliDates, TheShiftMovesTheCameraDatesAndNotTheTypedOne) {
     }
 }
 
+// The weekday and the Gregorian items come from the shifted date, Persian digits reach every
+// number, and the JSON's date stays the Jalali numbers in ASCII.
+TEST(CliDates, TheGregorianItemsAndWeekdayFollowTheShift) {
+    TempFolder temp;
+    const fs::path folder = temp / "dual";
+    CopySharedPhoto(Canon, folder / "canon.jpg");
+    CopySharedPhoto(Undated, folder / "IMG_20240131_233000.jpg");
+    const auto run = RunCli(
+        {"--dry-run", "--json", "--date-from-name", "--shift", "+01:00", "--month-names",
+         "pashto", "--digits", "persian", "--item", "weekday", "--item", "day", "--item",
+         "monthname", "--item", "year", "--item", "text=—", "--item", "gday", "--item",
+         "gmonthname", "--item", "gyear", folder.string()},
+        temp.Path());
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const auto objects = ObjectsByFileName(run.Out);
+    ASSERT_EQ(objects.size(), 2u) << run.Out;
+    // 23:30 on Wednesday 31 January 2024, an hour on: Thursday 1 February, 12 Bahman 1402.
+    const auto& named = objects.at("IMG_20240131_233000.jpg");
+    EXPECT_EQ(Text(named, "text"), "پينځنۍ ۱۲ سلواغه ۱۴۰۲ — ۱ فوریه ۲۰۲۴ ");
+    EXPECT_EQ(Numbers(named.value("date")), (std::vector<int>{1402, 11, 12, 0, 30, 0}));
+    // Tuesday 15 April 2008, 14:11:23.
+    const auto& canon = objects.at("canon.jpg");
+    EXPECT_EQ(Text(canon, "text"), "درېنۍ ۲۷ وری ۱۳۸۷ — ۱۵ آوریل ۲۰۰۸ ");
+    EXPECT_EQ(Numbers(canon.value("date")), (std::vector<int>{1387, 1, 27, 14, 11, 23}));
+}
+
 // Fixed old times, with nanoseconds, that no run could give.
 const timespec OldAccess{.tv_sec = 1000000000, .tv_nsec = 123456789};
 const timespec OldModified{.tv_sec = 1100000000, .tv_nsec = 987654321};

@@ -59,6 +59,7 @@ std::string Describe(const CliOptions& options) {
         << "align " << static_cast<int>(s.Align) << " style " << static_cast<int>(s.Style)
         << " size from the longer side " << s.SizeFromLongSide << "\n"
         << "preview " << options.PreviewFile << "\n"
+        << "month names " << static_cast<int>(s.MonthNames) << "\n"
         << "dry-run " << options.DryRun << " json " << options.Json << " help " << options.Help
         << " jobs " << options.Jobs << "\n"
         << "paths";
@@ -177,6 +178,9 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         // The last of a repeated option wins.
         {{"--color", "#FFFFFF", "--color", "#00FF00"},
          [](auto& o) { o.Settings.ColorRgb = 0x00FF00; }},
+        {{"--month-names", "dari"}, [](auto& o) { o.Settings.MonthNames = MonthNameSet::Dari; }},
+        {{"--month-names=pashto"}, [](auto& o) { o.Settings.MonthNames = MonthNameSet::Pashto; }},
+        {{"--month-names", "pashto", "--month-names", "iran"}, [](auto&) {}},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
@@ -226,13 +230,29 @@ TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
         {{"--item=text=a=b"}, "a=b "},
         {{"--item", "text="}, " "},
         {thirtyTwoDays, thirtyTwoDaysText},
+        // 27 Farvardin 1387 is Tuesday 15 April 2008.
+        {{"--item", "weekday", "--item", "year2", "--item", "month2", "--item", "day2"},
+         "سه‌شنبه 87 01 27 "},
+        {{"--item", "gday", "--item", "gmonth", "--item", "gmonthname", "--item", "gyear"},
+         "15 4 آوریل 2008 "},
+        {{"--item", "day", "--item", "monthname", "--item", "text=—", "--item", "gday",
+          "--item", "gmonthname", "--month-names", "dari"},
+         "27 حمل — 15 آوریل "},
+        {{"--month-names", "pashto", "--item", "weekday", "--item", "monthname"}, "درېنۍ وری "},
+        {{"--month-names", "pashto", "--digits", "persian", "--item", "year2", "--item", "gyear"},
+         "۸۷ ۲۰۰۸ "},
     };
     for (const auto& c : cases) {
         auto arguments = c.arguments;
         arguments.push_back("a.jpg");
         const auto parsed = Parse(arguments);
         ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
-        EXPECT_EQ(StampTextOf(parsed->Settings.Template), c.expectedText) << Joined(arguments);
+        const auto text =
+            ComposeStampText(parsed->Settings.Template, {1387, 1, 27, 13, 11, 23},
+                             {.PersianDigits = parsed->Settings.PersianDigits,
+                              .MonthNames = parsed->Settings.MonthNames});
+        EXPECT_EQ(QString::fromStdU16String(text).toStdString(), c.expectedText)
+            << Joined(arguments);
     }
 }
 
@@ -328,6 +348,14 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--output=", "a.jpg"}, "\"\" for --output"},
         {{}, "no photo or folder given"},
         {{"--json", "--dry-run"}, "no photo or folder given"},
+        {{"--month-names", "persian", "a.jpg"},
+         "\"persian\" for --month-names: expected iran, dari or pashto"},
+        {{"--month-names", "Dari", "a.jpg"}, "\"Dari\" for --month-names"},
+        {{"--month-names=", "a.jpg"}, "\"\" for --month-names"},
+        {{"--item", "weekday=1", "a.jpg"}, "\"weekday=1\" for --item"},
+        {{"--item", "gyear2", "a.jpg"},
+         "\"gyear2\" for --item: expected day, month, monthname, year, hour, minute, second, "
+         "text=TEXT, weekday, year2, month2, day2, gyear, gmonth, gday or gmonthname"},
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.arguments);

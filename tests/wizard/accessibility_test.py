@@ -212,8 +212,14 @@ def main():
                            ("radio button", "چپ‌چین"), ("radio button", "راست‌چین"),
                            ("radio button", "وسط‌چین"),
                            # The output folder's field, named by the link beside it.
-                           ("text", "انتخاب مسیر خروجی")]:
+                           ("text", "انتخاب مسیر خروجی"),
+                           ("combo box", "ایران")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
+        months = find(wizard, "combo box", "ایران")
+        labels = [relation.getTarget(i).name for relation in months.getRelationSet()
+                  if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for i in range(relation.getNTargets())]
+        "نام ماه‌ها:" in labels or fail(f"the month names' list is labelled {labels!r}")
 
         on_screen = check_preview(app, wizard, cli, folder)
 

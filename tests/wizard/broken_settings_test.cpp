@@ -45,6 +45,7 @@ QVariant Shown(const TMainPage& page, const QString& key) {
         {"colour", [&] { return page.DialogColor.name(); }},
         {"template", [&] { return page.Template.ItemCount; }},
         {"outputFolder", [&] { return page.PathEdit->text(); }},
+        {"monthNames", [&] { return page.MonthNamesList->currentIndex(); }},
     };
     return shown.at(key)();
 }
@@ -136,6 +137,10 @@ TEST(BrokenSettings, EachBrokenValueStartsAsItsStartValueAndIsNeverKeptAgain) {
         {"outputFolder", file},  // a file where the folder should be
         {"outputFolder", file + "/under"},
         {"outputFolder", PathText(temp / "out\u0001")},
+        {"monthNames", "3"},
+        {"monthNames", "-1"},
+        {"monthNames", "dari"},
+        {"template", TemplateOf({{LastStampItemKind + 1, ""}})},
     };
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE((key + "=" + value.toString()).toStdString());

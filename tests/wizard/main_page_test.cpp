@@ -177,6 +177,7 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
         {page.Label16, QStringLiteral("نمونه : "), {606, 264, 0, 0}},
         {page.SampleTxt, QStringLiteral("-"), {577, 264, 0, 0}},
         {page.Button2, QStringLiteral("< حذف"), {29, 259, 75, 18}},
+        {page.MonthNamesList, {}, {8, 231, 116, 21}},
         {page.Label3,
          QStringLiteral(
              "*. در حالت پیشرفته می توانید متن دلخواه و همچنین ترتیب دلخواه را ایجاد کنید."),
@@ -242,7 +243,15 @@ TEST(TMainPage, HoldsTheDesignsTextsInTheirPlaces) {
               QStringList({QStringLiteral("متن دلخواه"), QStringLiteral("روز"),
                            QStringLiteral("ماه"), QStringLiteral("نام ماه"), QStringLiteral("سال"),
                            QStringLiteral("ساعت"), QStringLiteral("دقیقه"), QStringLiteral("ثانیه"),
-                           QStringLiteral("/"), QStringLiteral(":"), QStringLiteral("-")}));
+                           QStringLiteral("/"), QStringLiteral(":"), QStringLiteral("-"),
+                           QStringLiteral("روز هفته"), QStringLiteral("سال دو رقمی"),
+                           QStringLiteral("ماه دو رقمی"), QStringLiteral("روز دو رقمی"),
+                           QStringLiteral("سال میلادی"), QStringLiteral("ماه میلادی"),
+                           QStringLiteral("روز میلادی"), QStringLiteral("نام ماه میلادی")}));
+    EXPECT_EQ(EntriesOf(page.MonthNamesList),
+              QStringList({QStringLiteral("ایران"), QStringLiteral("دری (افغانستان)"),
+                           QStringLiteral("پښتو (افغانستان)")}));
+    EXPECT_EQ(page.MonthNamesCaption->buddy(), page.MonthNamesList);
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Stampora"));
     EXPECT_EQ(page.layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(page.size(), QSize(686, 468));
@@ -490,6 +499,41 @@ TEST(TMainPage, TheSampleLineFollowsTheDigitBoxes) {
     page.RadioButton1->setChecked(true);
     page.PersianDigits->setChecked(false);
     EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("-"));
+}
+
+// The builder's new entries give their items, and the month names chosen reach the sample line
+// at once, the preview and the run's settings; 10 Esfand 1393 is Sunday 1 March 2015.
+TEST(TMainPage, TheMonthNamesAndTheNewItemsReachTheSampleAndTheRun) {
+    TMainPage page(nullptr);
+    EXPECT_EQ(page.ReadStampSettings().MonthNames, MonthNameSet::Iran);
+    page.RadioButton3->setChecked(true);
+    for (const int entry : {11, 12, 13, 14, 15, 16, 17, 18, 3}) {
+        page.SelectedObj->setCurrentIndex(entry);
+        page.Button1->click();
+    }
+    const StampItemKind kinds[] = {ikWeekday, ikYear2, ikMonth2, ikDay2,     ikGYear,
+                                   ikGMonth,  ikGDay,  ikGMonthName, ikMonthName};
+    ASSERT_EQ(page.Template.ItemCount, 9);
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        EXPECT_EQ(page.Template.ItemKinds[i], kinds[i]) << i;
+    }
+    struct Case {
+        MonthNameSet names;
+        QString sample;
+    };
+    const Case cases[] = {
+        {MonthNameSet::Dari, QStringLiteral("یکشنبه 93 12 10 2015 3 1 مارس حوت ")},
+        {MonthNameSet::Pashto, QStringLiteral("يونۍ 93 12 10 2015 3 1 مارس کب ")},
+        {MonthNameSet::Iran, QStringLiteral("یکشنبه 93 12 10 2015 3 1 مارس اسفند ")},
+    };
+    QSignalSpy changed(&page, &TMainPage::SettingsChanged);  // the preview draws again
+    for (const auto& c : cases) {
+        const auto before = changed.count();
+        Pick(page.MonthNamesList, static_cast<int>(c.names));
+        EXPECT_EQ(page.SampleTxt->text(), c.sample);
+        EXPECT_EQ(page.ReadStampSettings().MonthNames, c.names);
+        EXPECT_GT(changed.count(), before);
+    }
 }
 
 TEST(TMainPage, TheTwoTextModesSwapTheTemplate) {

@@ -388,6 +388,7 @@ TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesB
         page.DateFromName->setChecked(true);
         page.Lossless->setChecked(true);
         page.NearOrig->setChecked(true);
+        page.MonthNamesList->setCurrentIndex(2);  // Pashto
         page.OutputFolder = temp / "elsewhere";
         page.WMDropFiles({testing::SharedPhoto("drewnoakes/Kodak DC240.jpg")});
         chosen = page.ReadStampSettings();
@@ -412,6 +413,7 @@ TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesB
     EXPECT_TRUE(restored.DateFromName && restored.Lossless);
     EXPECT_EQ(restored.Where, Placement::NearOrig);
     EXPECT_EQ(restored.OutputFolder, temp / "elsewhere");
+    EXPECT_EQ(restored.MonthNames, MonthNameSet::Pashto);
     EXPECT_FALSE(page.CnYear->isHidden());  // the typed date's fields show with it
     EXPECT_FALSE(page.SelectedObj->isHidden());  // and the item builder
     EXPECT_EQ(page.ToMarkList->count(), 0);  // the list is never kept

@@ -10,7 +10,9 @@ namespace stampora {
 
 // The stamp's font and colour, prepared once for a run. A family that is not installed gives
 // way to an installed face with Persian letters, and Persian faces back up any glyph the
-// chosen family lacks, so that the stamp is never drawn as empty boxes.
+// chosen family lacks, so that the stamp is never drawn as empty boxes. A family that lacks one
+// of the Arabic-script letters the run's names and texts can hold gives way to the first face
+// that has them all, so that no word is drawn in two faces and broken where they meet.
 struct StampFont {
     QFont Font;
     QColor Color;
