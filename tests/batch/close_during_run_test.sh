@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Closes the progress window in the middle of an overwrite run over 50 photos, ten times, at a
-# random moment after the first photo. Every time the program must exit with 0, and leave every
+# Closes the progress window in the middle of an overwrite run over 400 photos (so many that a
+# machine with many processors cannot finish them first), ten times, at a random moment after
+# the first photo. Every time the program must exit with 0, and leave every
 # photo whole (its original bytes, or stamped and decoding cleanly) and no temporary file; and
 # at least one close must have come in the middle of the run.
 set -euo pipefail
@@ -15,7 +16,8 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work/xdg}"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 mkdir -p "$work/originals"
-for i in $(seq 1 25); do
+count=400
+for i in $(seq 1 $((count / 2))); do
     cp "$photos/drewnoakes/Sony DSC-HX5V (2).jpg" "$work/originals/sony-$i.jpg"
     cp "$photos/drewnoakes/Samsung GT-I9000 (Galaxy S).jpg" "$work/originals/samsung-$i.jpg"
 done
@@ -45,8 +47,8 @@ for round in $(seq 1 "$rounds"); do
         fi
         stamped=$((stamped + 1))
     done
-    echo "round $round: closed $delay ms after the first photo, $stamped of 50 stamped, all whole"
-    [ "$stamped" -gt 0 ] && [ "$stamped" -lt 50 ] && middle=$((middle + 1))
+    echo "round $round: closed $delay ms after the first photo, $stamped of $count stamped, all whole"
+    [ "$stamped" -gt 0 ] && [ "$stamped" -lt "$count" ] && middle=$((middle + 1))
 done
 if [ "$middle" -eq 0 ]; then
     echo "no close came in the middle of a run"; exit 1
