@@ -56,10 +56,10 @@ Spread ShadowBlur(qreal pixelSize) {
 // The glow of a film's date imprint: the light of the digits bled into the emulsion, reaching
 // about a quarter of the character height and fading all the way out, never solid (gain 2), laid
 // at a little over half strength so that the digits stay brighter than their glow.
-constexpr int GlowOpacity = 150;
+constexpr int GlowOpacity = 170;
 
 Spread GlowSpread(qreal pixelSize) {
-    return {std::max<qreal>(1, pixelSize / 8), 2};
+    return {std::max<qreal>(1, pixelSize / 7), 2};
 }
 
 // 65536 / (2r + 1), rounded up: a sum of 2r + 1 bytes times it, shifted down by 16 bits, is their
