@@ -13,9 +13,9 @@ namespace stampora {
 namespace {
 
 // The choices the look is made of, by the names the remembered choices use.
-const QStringList LookParts = {"font",         "colour",    "style",         "edge",
-                               "align",        "fromTopMarg", "fromLeftMarg", "persianDigits",
-                               "textMode",     "readyMadeText", "template"};
+const QStringList LookParts = {"font",     "colour",        "style",        "edge",
+                               "align",    "fromTopMarg",   "fromLeftMarg", "persianDigits",
+                               "textMode", "readyMadeText", "template"};
 
 QVariantMap FilmLookChoices(const TMainPage& page) {
     StampSettings look;
@@ -28,8 +28,9 @@ QVariantMap FilmLookChoices(const TMainPage& page) {
     QVariantList items;
     for (int32_t i = 0; i < look.Template.ItemCount; ++i) {
         const auto at = static_cast<size_t>(i);
-        items.push_back(QVariant(QVariantList{static_cast<int>(look.Template.ItemKinds[at]),
-                                              QString::fromStdU16String(look.Template.ItemTexts[at])}));
+        items.push_back(
+            QVariant(QVariantList{static_cast<int>(look.Template.ItemKinds[at]),
+                                  QString::fromStdU16String(look.Template.ItemTexts[at])}));
     }
     return {{"font", font.toString()},
             {"colour", QColor::fromRgb(look.ColorRgb).name()},

@@ -31,10 +31,22 @@ TEST(FilmLook, TheTextIsTheTwoDigitJalaliDateAfterAnApostropheLeftToRight) {
         std::u16string Shown;  // as read, without the left-to-right mark and the last space
     };
     const Case cases[] = {
-        {{1402, 11, 11, 10, 0, 0}, false, u"\u2019" u"02 11 11"},
-        {{1400, 1, 5, 0, 0, 0}, false, u"\u2019" u"00 01 05"},
-        {{1399, 12, 30, 23, 59, 59}, false, u"\u2019" u"99 12 30"},
-        {{1409, 7, 1, 0, 0, 0}, false, u"\u2019" u"09 07 01"},
+        {{1402, 11, 11, 10, 0, 0},
+         false,
+         u"\u2019"
+         u"02 11 11"},
+        {{1400, 1, 5, 0, 0, 0},
+         false,
+         u"\u2019"
+         u"00 01 05"},
+        {{1399, 12, 30, 23, 59, 59},
+         false,
+         u"\u2019"
+         u"99 12 30"},
+        {{1409, 7, 1, 0, 0, 0},
+         false,
+         u"\u2019"
+         u"09 07 01"},
         // Asked for after the look: the fallback faces draw them.
         {{1402, 11, 11, 0, 0, 0}, true, u"\u2019\u06F0\u06F2 \u06F1\u06F1 \u06F1\u06F1"},
     };
@@ -130,19 +142,21 @@ TEST(FilmLook, OnARealPhotoItsOrangeDigitsGlowInTheLowerRightCorner) {
             const uint8_t* now = glowing.Row(y) + x * 3;
             const uint8_t* bare = flat.Row(y) + x * 3;
             const bool corner = x > before.Width * 3 / 4 && y > before.Height * 17 / 20;
-            const int moved = std::max({std::abs(Change(was, now, 0)), std::abs(Change(was, now, 1)),
-                                        std::abs(Change(was, now, 2))});
+            const int moved =
+                std::max({std::abs(Change(was, now, 0)), std::abs(Change(was, now, 1)),
+                          std::abs(Change(was, now, 2))});
             outsideCorner += !corner && moved > 32;
             // The digits' own orange.
             ink += corner && now[0] > 225 && std::abs(now[1] - 0x7A) < 40 && now[2] < 90;
             // Around them, where plain digits leave the photo as it was: warmer, not whiter.
-            const int bareMoved = std::max({std::abs(Change(was, bare, 0)),
-                                            std::abs(Change(was, bare, 1)),
-                                            std::abs(Change(was, bare, 2))});
+            const int bareMoved =
+                std::max({std::abs(Change(was, bare, 0)), std::abs(Change(was, bare, 1)),
+                          std::abs(Change(was, bare, 2))});
             glow += corner && bareMoved < 8 && Change(was, now, 0) > 20 &&
                     Change(was, now, 0) > Change(was, now, 2) + 15;
             const uint8_t* other = drawnInStandIn.Row(y) + x * 3;
-            standInInk += corner && other[0] > 225 && std::abs(other[1] - 0x7A) < 40 && other[2] < 90;
+            standInInk +=
+                corner && other[0] > 225 && std::abs(other[1] - 0x7A) < 40 && other[2] < 90;
             differentFromSegments += std::abs(Change(now, other, 1)) > 32;
         }
     }
