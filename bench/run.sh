@@ -99,8 +99,8 @@ measure() {
 
 in="$work/in"
 
-# paired_ratio STYLE: the style's run and plain's in turn, $pairs times, each first in every
-# other pair; prints a table row.
+# paired_ratio NAME OPTION...: the run with the options and plain's in turn, $pairs times, each
+# first in every other pair; prints a table row.
 pairs=11
 paired_ratio() {
     local ratios=() start
@@ -111,7 +111,7 @@ paired_ratio() {
             rm -rf "$work/out"
             start=$(date +%s.%N)
             if [ "$side" = style ]; then
-                "$cli" --style "$1" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                "$cli" "${@:2}" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
                 style_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
             else
                 "$cli" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
@@ -273,15 +273,16 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo
     echo "### Styles against plain text"
     echo
-    echo "\`stampora-cli --style S --jobs 1\` against \`stampora-cli --jobs 1\` on the same photos, run in"
+    echo "\`stampora-cli --style S --jobs 1\` (and \`--look film\`) against \`stampora-cli --jobs 1\` on the same photos, run in"
     echo "turn, $pairs pairs; the median of the pairs' ratios (a slow moment of the machine falls on"
     echo "both sides of a pair):"
     echo
     echo "| style | median ratio | fastest and slowest pair |"
     echo "|---|---|---|"
-    for style in outline shadow box; do
-        paired_ratio "$style"
+    for style in outline shadow box glow; do
+        paired_ratio "$style" --style "$style"
     done
+    paired_ratio "--look film" --look film
     echo
     echo "One drawing of the stamp on the Canon 450D's 12-megapixel pixels (\`bench/style_cost\`, the"
     echo "median of 15):"

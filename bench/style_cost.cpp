@@ -33,8 +33,8 @@ int main(int argc, char* argv[]) {
     const std::vector<uint8_t> original(photo.Pixels.Data(), photo.Pixels.Data() + size);
     const std::u16string text = u"27 فروردین 1387    11 : 13";
     std::printf("| style | ms a drawing |\n|---|---|\n");
-    const char* names[] = {"plain", "outline", "shadow", "box"};
-    for (int style = 0; style < 4; ++style) {
+    const char* names[] = {"plain", "outline", "shadow", "box", "glow"};
+    for (int style = 0; style < 5; ++style) {
         StampSettings settings;
         settings.Style = static_cast<StampStyle>(style);
         const StampFont font = PrepareStampFont(settings);

@@ -2,7 +2,7 @@
 # Draws the screenshots of docs/: the wizard's three pages, the preview window on a landscape and
 # a portrait photo, the About message, the progress window during a run and after it, and the
 # end-of-run list of the photos not stamped and those stamped with a warning, on Xvfb with a
-# window manager; and the four styles of the stamp on the red car.
+# window manager; the four styles of the stamp on the red car, and the film-camera look.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -175,4 +175,12 @@ convert "${crops[@]}" -append "$docs/styles-red-car.png"
     "$project_root/../shared/photos/drewnoakes/Canon EOS 450D.jpg" >/dev/null
 convert "$work/pashto/drewnoakes/Canon EOS 450D.jpg" -crop 3000x320+150+2380 +repage -resize 28% \
     "$docs/pashto-dual-date.png"
+# The film-camera look on the waterfall (a photo without a date: the typed one), whole and its
+# lower right corner at full size.
+"$cli" --look film --fallback 1402/11/11-10:00 --output "$work/film" \
+    "$project_root/../shared/photos/recurser/Landscape_1.jpg" >/dev/null 2>&1
+convert "$work/film/recurser/Landscape_1.jpg" -resize 600x400 -strip -colors 256 \
+    "PNG8:$docs/film-look.png"
+convert "$work/film/recurser/Landscape_1.jpg" -crop 440x140+1360+1040 +repage -strip -colors 256 \
+    "PNG8:$docs/film-look-corner.png"
 echo "Screenshots written to $docs"

@@ -25,9 +25,12 @@ enum StampItemKind : int32_t {
     ikGMonth = 13,
     ikGDay = 14,
     ikGMonthName = 15,
+    // The two-digit year after an apostrophe, as film cameras printed it: ’02. It starts with a
+    // left-to-right mark, so that a line of it and plain numbers reads left to right.
+    ikFilmYear = 16,
 };
 
-inline constexpr StampItemKind LastStampItemKind = ikGMonthName;
+inline constexpr StampItemKind LastStampItemKind = ikFilmYear;
 
 inline constexpr int32_t MaxStampItems = 32;
 

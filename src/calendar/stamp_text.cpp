@@ -93,6 +93,10 @@ void AppendItem(std::u16string& out, StampItemKind kind, const std::u16string& t
         case ikYear2: AppendNumber(out, (dateTime.Year % 100 + 100) % 100, form, 2); break;
         case ikMonth2: AppendNumber(out, dateTime.Month, form, 2); break;
         case ikDay2: AppendNumber(out, dateTime.Day, form, 2); break;
+        case ikFilmYear:
+            out += u"\u200E\u2019";
+            AppendNumber(out, (dateTime.Year % 100 + 100) % 100, form, 2);
+            break;
         case ikWeekday:
         case ikGYear:
         case ikGMonth:

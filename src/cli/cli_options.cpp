@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "stamping/drawing/stamp_layout.h"
+#include "stamping/film_look.h"
 #include "stamping/output/output_target.h"
 #include "system/utf8_path.h"
 
@@ -82,13 +83,21 @@ Where and how it is drawn:
                           stands in for a family that is not installed)
   --bold on|off, --italic on|off, --underline on|off, --strike-out on|off
   --color #RRGGBB         colour (default #FF8000)
-  --style plain|outline|shadow|box
+  --style plain|outline|shadow|box|glow
                           plain text (default); a contrasting halo around the letters;
-                          a soft dark shadow under them; or a see-through contrasting
-                          box behind the line, so that the stamp reads on any photo
+                          a soft dark shadow under them; a see-through contrasting
+                          box behind the line, so that the stamp reads on any photo; or
+                          a soft glow of the stamp's own colour around the letters
   --digits persian|latin  the stamp's numbers in Persian digits (۱۴۰۳) or, by default, in
                           0 to 9
   --pad-time              minutes and seconds with two digits (14 : 06, not 14 : 6)
+  --look film             the date as film cameras printed it: '02 11 11 (year, month and
+                          day of the Jalali date, two digits each, after an apostrophe) in
+                          orange seven-segment digits (DSEG7 Classic, from fonts-dseg; a
+                          plain bold face stands in without it) with --style glow, in the
+                          lower right corner, in 0 to 9; it sets these where it stands on
+                          the line: an option after it changes its part of the look
+                          (--look film --color #FF0000), one before it is overridden
 
 How it is stamped:
   --lossless              changes only the 8 x 8 blocks under the stamp, keeping every other
@@ -440,8 +449,9 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
                            {{"plain", StampStyle::Plain},
                             {"outline", StampStyle::Outline},
                             {"shadow", StampStyle::Shadow},
-                            {"box", StampStyle::Box}},
-                           "plain, outline, shadow or box")},
+                            {"box", StampStyle::Box},
+                            {"glow", StampStyle::Glow}},
+                           "plain, outline, shadow, box or glow")},
         {"--size-from", Choice(&StampSettings::SizeFromLongSide, "--size-from",
                                {{"width", false}, {"long", true}}, "width or long")},
         {"--month-names", Choice(&StampSettings::MonthNames, "--month-names",
@@ -464,6 +474,14 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
                  return Bad("--files-from", v, "a file, or - for standard input");
              }
              o.PathLists.push_back(v);
+             return std::nullopt;
+         }},
+        {"--look",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (v != "film") {
+                 return Bad("--look", v, "film");
+             }
+             ApplyFilmLook(o.Settings);
              return std::nullopt;
          }},
     };
@@ -548,6 +566,12 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
             ClearStampTemplate(options.Settings.Template);
         }
         readyMade = readyMade || name == "--template";
+        if (name == "--look") {
+            // The look's template stands in for whatever text came before it: an --item after
+            // it builds a text anew, as after nothing.
+            customItems = false;
+            readyMade = false;
+        }
         if (auto problem = handler->second(value, options)) {
             return BadOption(*problem);
         }

@@ -16,8 +16,9 @@ enum class VerticalEdge { Bottom, Top };
 enum class HorizontalAlign { Left, Right, Center };
 
 // How the stamp stands out from the photo: plain text, a contrasting halo around the glyphs, a
-// soft dark shadow under them, or a see-through contrasting box behind the line.
-enum class StampStyle { Plain, Outline, Shadow, Box };
+// soft dark shadow under them, a see-through contrasting box behind the line, or a soft glow of
+// the text's own colour around the glyphs (the film-camera look).
+enum class StampStyle { Plain, Outline, Shadow, Box, Glow };
 
 // Where the date of a photo without an EXIF date comes from.
 enum class FallbackSource { LastWriteTime, CreationTime, LastAccessTime, CurrentTime, TypedDate };

@@ -102,7 +102,8 @@ void TMainPage::BuildFontPage() {
     StampStyleList = new QComboBox(page);
     StampStyleList->setGeometry(468, 176, 106, 21);
     StampStyleList->addItems({QStringLiteral("ساده"), QStringLiteral("دورگیر"),
-                              QStringLiteral("سایه"), QStringLiteral("کادر")});
+                              QStringLiteral("سایه"), QStringLiteral("کادر"),
+                              QStringLiteral("درخشش")});
     StyleCaption->setBuddy(StampStyleList);
 
     DialogFont = StartFont();
@@ -133,6 +134,12 @@ void TMainPage::BuildFontPage() {
             }
         });
     }
+
+    // The film-camera look, under the digits it forces to Latin.
+    FilmLook = new QCheckBox(QStringLiteral("ظاهر دوربین فیلمی"), page);
+    FilmLook->adjustSize();
+    FilmLook->move(640 - FilmLook->width(), 290);
+    connect(FilmLook, &QCheckBox::clicked, this, &TMainPage::FilmLookClick);
 
     FontDialog = new QFontDialog(this);
     ShowPersianSample(FontDialog);

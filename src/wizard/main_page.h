@@ -59,6 +59,7 @@ class TMainPage : public QDialog {
     // The font page.
     void Label7Click();
     void Label25Click();
+    void FilmLookClick();
     // The text page.
     void RadioButton1Click();
     void RadioButton3Click();
@@ -115,6 +116,9 @@ class TMainPage : public QDialog {
     FittedLabel* StyleCaption;
     QComboBox* StampStyleList;  // in the order of StampStyle
     QCheckBox* SizeFromLongSide;
+    // Beyond the original wizard: the film-camera look, and what its parts held before it.
+    QCheckBox* FilmLook;
+    QVariantMap BeforeFilmLook;
 
     // The text page.
     QLabel* Panel2;

@@ -33,7 +33,8 @@ std::vector<std::pair<QString, QAbstractButton*>> Boxes(const TMainPage& page) {
             {"runAfterFinish", page.RunAfterFinish},
             {"lossless", page.Lossless},
             {"subFolders", page.SubFolders},
-            {"keepFileTimes", page.KeepFileTimes}};
+            {"keepFileTimes", page.KeepFileTimes},
+            {"filmLook", page.FilmLook}};
 }
 
 std::vector<std::pair<QString, QLineEdit*>> Fields(const TMainPage& page) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calendar/stamp_text.h"
+#include "stamping/film_look.h"
 
 namespace stampora {
 namespace {
@@ -158,6 +159,7 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--style", "outline"}, [](auto& o) { o.Settings.Style = StampStyle::Outline; }},
         {{"--style", "shadow"}, [](auto& o) { o.Settings.Style = StampStyle::Shadow; }},
         {{"--style", "box"}, [](auto& o) { o.Settings.Style = StampStyle::Box; }},
+        {{"--style", "glow"}, [](auto& o) { o.Settings.Style = StampStyle::Glow; }},
         // Qt once took "-style" out of the arguments before this parser saw them.
         {{"--style", "plain"}, [](auto& o) { o.Settings.Style = StampStyle::Plain; }},
         {{"--size-from", "long"}, [](auto& o) { o.Settings.SizeFromLongSide = true; }},
@@ -317,6 +319,8 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--jobs", "0", "a.jpg"}, "\"0\" for --jobs"},
         {{"--jobs", "257", "a.jpg"}, "\"257\" for --jobs"},
         {{"--item", "week", "a.jpg"}, "\"week\" for --item"},
+        {{"--look", "paper", "a.jpg"}, "\"paper\" for --look"},
+        {{"--look", "a.jpg"}, "\"a.jpg\" for --look"},
         {{"--item", "text", "a.jpg"}, "\"text\" for --item"},
         {{"--item", "day=3", "a.jpg"}, "\"day=3\" for --item"},
         {thirtyThreeItems, "at most 32 items"},
@@ -325,7 +329,8 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
         {{"--digits", "arabic", "a.jpg"}, "\"arabic\" for --digits: expected persian or latin"},
         {{"--align", "justify", "a.jpg"}, "\"justify\" for --align: expected left, right or center"},
-        {{"--style", "glow", "a.jpg"}, "\"glow\" for --style: expected plain, outline, shadow or box"},
+        {{"--style", "neon", "a.jpg"},
+         "\"neon\" for --style: expected plain, outline, shadow, box or glow"},
         {{"--size-from", "height", "a.jpg"}, "\"height\" for --size-from: expected width or long"},
         {{"--preview", "p.png", "a.jpg", "b.jpg"}, "--preview takes one photo"},
         {{"--preview", "p.png", "--dry-run", "a.jpg"}, "--preview takes one photo"},
@@ -378,6 +383,70 @@ TEST(ParseCliOptions, ATypedDateMustBeAJalaliDateInTheFieldsRanges) {
         EXPECT_NE(EnglishText(parsed.Failure()).find("for --fallback"), std::string::npos)
             << date << " gave: " << EnglishText(parsed.Failure());
     }
+}
+
+// The film look sets its parts where it stands on the line: an option after it changes its part,
+// one before it is overridden, and an --item after it builds a text anew.
+TEST(ParseCliOptions, TheFilmLookSetsItsPartsAndLaterOptionsOverrideThem) {
+    struct Case {
+        std::vector<std::string> arguments;  // a path "a.jpg" follows them
+        std::function<void(CliOptions&)> expectedChange;  // after ApplyFilmLook
+    };
+    const Case cases[] = {
+        {{"--look", "film"}, [](auto&) {}},
+        {{"--look=film"}, [](auto&) {}},
+        {{"--look", "film", "--color", "#FF0000"}, [](auto& o) { o.Settings.ColorRgb = 0xFF0000; }},
+        {{"--color", "#FF0000", "--style", "box", "--font", "Amiri", "--align", "center",
+          "--digits", "persian", "--look", "film"},
+         [](auto&) {}},
+        {{"--look", "film", "--style", "plain"},
+         [](auto& o) { o.Settings.Style = StampStyle::Plain; }},
+        {{"--look", "film", "--font", "Amiri", "--bold", "off"},
+         [](auto& o) {
+             o.Settings.FontFamily = "Amiri";
+             o.Settings.Bold = false;
+         }},
+        {{"--look", "film", "--position", "top", "--align", "left", "--left-margin", "3"},
+         [](auto& o) {
+             o.Settings.Edge = VerticalEdge::Top;
+             o.Settings.Align = HorizontalAlign::Left;
+             o.Settings.FromLeftMarg.assign(1, '3');
+         }},
+        {{"--look", "film", "--digits", "persian"},
+         [](auto& o) { o.Settings.PersianDigits = true; }},
+        // The size is no part of the look.
+        {{"--size-ratio", "4", "--look", "film"},
+         [](auto& o) { o.Settings.AutoSizeAmount.assign(1, '4'); }},
+        {{"--look", "film", "--template", "2"},
+         [](auto& o) { ApplyReadyMadeTemplate(o.Settings.Template, 2); }},
+        {{"--item", "day", "--look", "film"}, [](auto&) {}},
+        {{"--template", "3", "--look", "film", "--item", "day", "--item", "year"},
+         [](auto& o) {
+             ClearStampTemplate(o.Settings.Template);
+             AppendStampItem(o.Settings.Template, ikDay);
+             AppendStampItem(o.Settings.Template, ikYear);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto arguments = c.arguments;
+        arguments.push_back("a.jpg");
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
+        CliOptions expected;
+        expected.Settings.OutputFolder = DefaultOutput;
+        expected.Paths = {"a.jpg"};
+        ApplyFilmLook(expected.Settings);
+        c.expectedChange(expected);
+        EXPECT_EQ(Describe(*parsed), Describe(expected)) << Joined(arguments);
+    }
+    // What the look itself sets, against the defaults.
+    const auto look = Parse({"--look", "film", "a.jpg"});
+    ASSERT_TRUE(look);
+    EXPECT_EQ(StampTextOf(look->Settings.Template), "\u200E\u2019" "87 01 27 ");
+    EXPECT_EQ(look->Settings.FontFamily, "DSEG7 Classic");
+    EXPECT_EQ(look->Settings.Style, StampStyle::Glow);
+    EXPECT_EQ(look->Settings.Align, HorizontalAlign::Right);
+    EXPECT_EQ(look->Settings.Edge, VerticalEdge::Bottom);
 }
 
 }  // namespace

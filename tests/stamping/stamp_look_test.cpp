@@ -151,13 +151,17 @@ TEST(StampLook, EachStyleReadsBetterThanPlainAndDrawsNothingOutsideItsBox) {
         DecodedPhoto plain = Copy(background.Photo);
         DrawStamp(plain, Line, placement, FontOf(StampStyle::Plain));
         const double plainContrast = TextContrast(background.Photo, plain, plain, orange, 6);
-        for (const StampStyle style : {StampStyle::Outline, StampStyle::Shadow, StampStyle::Box}) {
+        for (const StampStyle style : {StampStyle::Outline, StampStyle::Shadow, StampStyle::Box,
+                                       StampStyle::Glow}) {
             SCOPED_TRACE(static_cast<int>(style));
             const StampFont font = FontOf(style);
             DecodedPhoto styled = Copy(background.Photo);
             DrawStamp(styled, Line, placement, font);
             const double contrast = TextContrast(background.Photo, plain, styled, orange, 6);
-            EXPECT_GT(contrast, plainContrast * 1.1);
+            // The glow, in the text's own colour, is for the look, not for reading.
+            if (style != StampStyle::Glow) {
+                EXPECT_GT(contrast, plainContrast * 1.1);
+            }
 
             const QRectF box = *StampBox(Line, placement, font);
             for (int32_t y = 0; y < styled.Height; ++y) {

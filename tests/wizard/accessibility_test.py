@@ -213,7 +213,8 @@ def main():
                            ("radio button", "وسط‌چین"),
                            # The output folder's field, named by the link beside it.
                            ("text", "انتخاب مسیر خروجی"),
-                           ("combo box", "ایران")]:
+                           ("combo box", "ایران"),
+                           ("check box", "ظاهر دوربین فیلمی")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
         months = find(wizard, "combo box", "ایران")
         labels = [relation.getTarget(i).name for relation in months.getRelationSet()

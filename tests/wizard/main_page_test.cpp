@@ -39,11 +39,13 @@
 #include "batch/progress_window.h"
 #include "stamping/codec/jpeg_decoder.h"
 #include "support/fake_wizard.h"
+#include "stamping/film_look.h"
 #include "support/test_support.h"
 #include "window_kit/path_text.h"
 #include "window_kit/persian_text.h"
 #include "window_kit/pressable_labels.h"
 #include "window_kit/wizard_look.h"
+#include "wizard/remembered_choices.h"
 
 namespace stampora {
 namespace {
@@ -753,6 +755,9 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
          [](StampSettings& s) { s.Align = HorizontalAlign::Right; }},
         {"AlignCenter", [](TMainPage& p) -> QAbstractButton* { return p.AlignCenter; },
          [](StampSettings& s) { s.Align = HorizontalAlign::Center; }},
+        // The look's parts, all of them, and nothing else: the size stays.
+        {"FilmLook", [](TMainPage& p) -> QAbstractButton* { return p.FilmLook; },
+         [](StampSettings& s) { ApplyFilmLook(s); }},
     };
     for (const auto& c : cases) {
         TMainPage page(nullptr);
@@ -1086,6 +1091,7 @@ TEST(PersianCaptions, TheBoxesBeyondTheDesignAreCaptionedInPersian) {
         {page.PersianDigits, QStringLiteral("نمایش اعداد با ارقام فارسی")},
         {page.TwoDigitTime, QStringLiteral("دقیقه و ثانیه دو رقمی")},
         {page.KeepFileTimes, QStringLiteral("حفظ تاریخ\u200Cهای فایل اصلی")},
+        {page.FilmLook, QStringLiteral("ظاهر دوربین فیلمی")},
     };
     for (const auto& [box, caption] : cases) {
         EXPECT_EQ(box->text().toStdString(), caption.toStdString());
@@ -1203,6 +1209,49 @@ TEST(WizardCycle, ARunReadsTheNameDateDigitAndShiftSettingsAndKeepsTheFileTimes)
         EXPECT_TRUE(read.TwoDigitTime);
         EXPECT_EQ(read.OutputFileTimes, FileTimesChoice::Keep);
     }
+}
+
+// Ticking the film look sets its parts in the controls, which stay free to change; unticking puts
+// back what they held before, a part changed since included. Kept between starts, the box stays
+// ticked and unticking it then leaves the controls as they are.
+TEST(TMainPage, TheFilmLookBoxSetsItsPartsAndUntickingPutsBackWhatWasThere) {
+    TMainPage page(nullptr);
+    page.PersianDigits->setChecked(true);
+    page.AlignCenter->setChecked(true);
+    Pick(page.StampStyleList, static_cast<int>(StampStyle::Box));
+    Pick(page.PreDefinedTextList, 2);
+    page.FromTopMarg->setText(QStringLiteral("20"));
+    page.AutoSizeAmount->setText(QStringLiteral("3"));
+    const StampSettings before = page.ReadStampSettings();
+
+    page.FilmLook->click();
+    StampSettings look = before;
+    ApplyFilmLook(look);
+    EXPECT_EQ(Differences(page.ReadStampSettings(), look), "");
+    EXPECT_TRUE(page.RadioButton3->isChecked());  // the look's items, in the builder
+    EXPECT_EQ(page.SampleTxt->text(), QStringLiteral("\u200E\u2019" "93 12 10 "));
+    EXPECT_EQ(page.tbFontName->text(), QStringLiteral("DSEG7 Classic"));
+
+    // A part changed after the look, then the next part of the run.
+    Pick(page.StampStyleList, static_cast<int>(StampStyle::Shadow));
+    page.AlignLeft->setChecked(true);
+    look.Style = StampStyle::Shadow;
+    look.Align = HorizontalAlign::Left;
+    EXPECT_EQ(Differences(page.ReadStampSettings(), look), "");
+    const QVariantMap kept = CaptureChoices(page);
+    EXPECT_TRUE(kept.value("filmLook").toBool());
+
+    page.FilmLook->click();
+    EXPECT_EQ(Differences(page.ReadStampSettings(), before), "");
+    EXPECT_FALSE(page.RadioButton3->isChecked());
+
+    TMainPage again(nullptr);
+    ApplyChoices(again, kept);
+    EXPECT_TRUE(again.FilmLook->isChecked());
+    EXPECT_EQ(Differences(again.ReadStampSettings(), look), "");
+    again.FilmLook->click();
+    EXPECT_FALSE(again.FilmLook->isChecked());
+    EXPECT_EQ(Differences(again.ReadStampSettings(), look), "");
 }
 
 }  // namespace

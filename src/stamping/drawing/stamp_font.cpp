@@ -77,6 +77,10 @@ void PutFirstAFaceWithEveryLetter(QFont& font, const QString& letters) {
         font.setFamilies(families);
     }
 }
+// A plain bold face stands in for a missing seven- or fourteen-segment face (fonts-dseg), whose
+// stamps are Latin digits: a Persian face's digits would look out of place.
+const QString SegmentFacePrefix = QStringLiteral("DSEG");
+const QString SegmentStandIn = QStringLiteral("DejaVu Sans");
 
 }  // namespace
 
@@ -84,6 +88,9 @@ QStringList FamiliesWithPersianFallback(const QString& requested) {
     QStringList families;
     if (IsInstalled(requested)) {
         families << requested;
+    } else if (requested.startsWith(SegmentFacePrefix, Qt::CaseInsensitive) &&
+               IsInstalled(SegmentStandIn)) {
+        families << SegmentStandIn;
     }
     for (const auto& face : PersianFaces) {
         if (!families.contains(face, Qt::CaseInsensitive) &&

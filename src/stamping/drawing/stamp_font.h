@@ -21,8 +21,9 @@ struct StampFont {
 
 StampFont PrepareStampFont(const StampSettings& settings);
 
-// The requested family where it is installed, then the installed free faces with Persian
-// letters, for QFont::setFamilies: each glyph comes from the first family that has it.
+// The requested family where it is installed (else, for a missing segment face of fonts-dseg, a
+// plain bold Latin face), then the installed free faces with Persian letters, for
+// QFont::setFamilies: each glyph comes from the first family that has it.
 QStringList FamiliesWithPersianFallback(const QString& requested);
 
 }  // namespace stampora

@@ -53,6 +53,15 @@ Spread ShadowBlur(qreal pixelSize) {
     return {ShadowSpread(pixelSize), 8};
 }
 
+// The glow of a film's date imprint: the light of the digits bled into the emulsion, reaching
+// about a quarter of the character height and fading all the way out, never solid (gain 2), laid
+// at a little over half strength so that the digits stay brighter than their glow.
+constexpr int GlowOpacity = 170;
+
+Spread GlowSpread(qreal pixelSize) {
+    return {std::max<qreal>(1, pixelSize / 7), 2};
+}
+
 // 65536 / (2r + 1), rounded up: a sum of 2r + 1 bytes times it, shifted down by 16 bits, is their
 // mean without a division (a sum stays below 2^24 for any radius a stamp has).
 int Reciprocal(int r) {
@@ -231,6 +240,7 @@ qreal StyleReach(StampStyle style, qreal pixelSize) {
         case StampStyle::Shadow:
             return ShadowOffset(pixelSize) + 2 * ShadowBlur(pixelSize).Radius + 1;
         case StampStyle::Box: return BoxPadding(pixelSize);
+        case StampStyle::Glow: return 2 * GlowSpread(pixelSize).Radius + 1;
     }
     return 0;
 }
@@ -257,6 +267,10 @@ void DrawUnderLine(QImage& pixels, const QTransform& shownToPixels, StampStyle s
             painter.fillRect(line.adjusted(-padding, -padding, padding, padding), fill);
             return;
         }
+        case StampStyle::Glow:
+            DrawSpread(pixels, shownToPixels, line, drawGlyphs, GlowSpread(pixelSize), 0, text,
+                       GlowOpacity);
+            return;
     }
 }
 

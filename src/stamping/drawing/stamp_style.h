@@ -22,8 +22,8 @@ QColor ContrastingColor(const QColor& text);
 qreal StyleReach(StampStyle style, qreal pixelSize);
 
 // Draws onto the pixels what the style puts under the line: the halo around its glyphs
-// (outline), their soft offset shadow (shadow), or the box behind the line (box); plain draws
-// nothing. The line's box and the character height are in the shown picture, which the transform
+// (outline), their soft offset shadow (shadow), the box behind the line (box), or a soft glow of
+// the text's colour around them (glow); plain draws nothing. The line's box and the character height are in the shown picture, which the transform
 // takes to the pixels; drawGlyphs draws the line's glyphs with a painter set to the shown picture.
 void DrawUnderLine(QImage& pixels, const QTransform& shownToPixels, StampStyle style,
                    const QRectF& line, const std::function<void(QPainter&)>& drawGlyphs,
