@@ -71,6 +71,8 @@ struct StampSettings {
     HorizontalAlign Align = HorizontalAlign::Left;
     StampStyle Style = StampStyle::Plain;
     bool SizeFromLongSide = false;  // the automatic size in percent of the longer side
+    bool StripBelow = false;  // the stamp on a band added under the picture, which stays whole
+    uint32_t StripColorRgb = 0xFFFFFF;  // the band's
 };
 
 }  // namespace stampora
