@@ -33,7 +33,8 @@ std::vector<std::pair<QString, QAbstractButton*>> Boxes(const TMainPage& page) {
             {"runAfterFinish", page.RunAfterFinish},
             {"lossless", page.Lossless},
             {"subFolders", page.SubFolders},
-            {"keepFileTimes", page.KeepFileTimes}};
+            {"keepFileTimes", page.KeepFileTimes},
+            {"stripBelow", page.StripBelow}};
 }
 
 std::vector<std::pair<QString, QLineEdit*>> Fields(const TMainPage& page) {
@@ -69,7 +70,8 @@ std::vector<std::pair<QString, QComboBox*>> Lists(const TMainPage& page) {
             {"readyMadeText", page.PreDefinedTextList},
             {"fallback", page.TextOptIfNoDate},
             {"shiftDirection", page.ShiftDirection},
-            {"builderItem", page.SelectedObj}};
+            {"builderItem", page.SelectedObj},
+            {"stripColour", page.StripColorList}};
 }
 
 // One of a group of radio buttons, by its place in the group.
@@ -144,6 +146,7 @@ QVariantMap SoundChoices(const TMainPage& page, QVariantMap choices) {
     check("colour", IsSoundColour);
     check("template", IsSoundTemplate);
     check("outputFolder", [](const QVariant& v) { return CanBeOutputFolder(v.toString()); });
+    check("stripChosenColour", IsSoundColour);
     return choices;
 }
 
@@ -174,6 +177,7 @@ QVariantMap CaptureChoices(const TMainPage& page) {
     choices["colour"] = page.DialogColor.name();
     choices["template"] = TemplateItems(page.Template);
     choices["outputFolder"] = PathText(page.OutputFolder);
+    choices["stripChosenColour"] = page.StripColor.name();
     return SoundChoices(page, choices);
 }
 
@@ -206,6 +210,9 @@ void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
     }
     if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
         page.DialogColor = colour;
+    }
+    if (const QColor colour(choices.value("stripChosenColour").toString()); colour.isValid()) {
+        page.StripColor = colour;
     }
     if (choices.contains("outputFolder")) {
         page.OutputFolder = PathFromText(choices.value("outputFolder").toString());

@@ -1,5 +1,7 @@
 // What a run reads from the wizard: every stamp setting, taken from the controls when it starts.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -77,6 +79,9 @@ StampSettings TMainPage::ReadStampSettings() const {
     settings.TwoDigitTime = TwoDigitTime->isChecked();
     settings.OutputFileTimes =
         KeepFileTimes->isChecked() ? FileTimesChoice::Keep : FileTimesChoice::New;
+    settings.StripBelow = StripBelow->isChecked();
+    const QColor strips[] = {Qt::white, Qt::black, StripColor};
+    settings.StripColorRgb = strips[std::clamp(StripColorList->currentIndex(), 0, 2)].rgb() & 0xFFFFFF;
     return settings;
 }
 

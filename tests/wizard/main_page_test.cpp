@@ -647,6 +647,8 @@ std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
         {"Align", number(s.Align)},
         {"Style", number(s.Style)},
         {"SizeFromLongSide", number(s.SizeFromLongSide)},
+        {"StripBelow", number(s.StripBelow)},
+        {"StripColorRgb", number(s.StripColorRgb)},
     };
 }
 
@@ -709,6 +711,8 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
          [](StampSettings& s) { s.Align = HorizontalAlign::Right; }},
         {"AlignCenter", [](TMainPage& p) -> QAbstractButton* { return p.AlignCenter; },
          [](StampSettings& s) { s.Align = HorizontalAlign::Center; }},
+        {"StripBelow", [](TMainPage& p) -> QAbstractButton* { return p.StripBelow; },
+         [](StampSettings& s) { s.StripBelow = true; }},
     };
     for (const auto& c : cases) {
         TMainPage page(nullptr);
@@ -1042,6 +1046,7 @@ TEST(PersianCaptions, TheBoxesBeyondTheDesignAreCaptionedInPersian) {
         {page.PersianDigits, QStringLiteral("نمایش اعداد با ارقام فارسی")},
         {page.TwoDigitTime, QStringLiteral("دقیقه و ثانیه دو رقمی")},
         {page.KeepFileTimes, QStringLiteral("حفظ تاریخ\u200Cهای فایل اصلی")},
+        {page.StripBelow, QStringLiteral("روی نواری زیر عکس")},
     };
     for (const auto& [box, caption] : cases) {
         EXPECT_EQ(box->text().toStdString(), caption.toStdString());
