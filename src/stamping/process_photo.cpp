@@ -290,6 +290,11 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
 }
 
 Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlacement& placement) {
+    if (placement.Strip.Side == StoredSide::Bottom && placement.Strip.Thickness > 0) {
+        // Room for the band under the rows decoded, so that it is added without a copy.
+        Photo.Pixels.Reserve((static_cast<size_t>(Photo.Width) * 3 + 3) / 4 * 4 *
+                             static_cast<size_t>(placement.StoredHeight));
+    }
     if (auto decoded = Format->Read(File, Photo); !decoded) {
         return decoded;
     }
@@ -305,12 +310,16 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
             return encoded;
         }
     } else {
-        GrowPhoto(Photo, placement.Strip, Grown);
-        DrawStamp(Grown, outcome.Text, placement, Font);
         std::vector<JpegSegment> segments = SegmentsToCarry(Photo);
-        SetExifDimensions(segments, static_cast<uint32_t>(Grown.Width),
-                          static_cast<uint32_t>(Grown.Height));
-        if (auto encoded = EncodeJpeg(Grown, segments, Encoded); !encoded) {
+        DecodedPhoto* grown = &Photo;
+        if (!GrowInPlace(Photo, placement.Strip)) {
+            GrowPhoto(Photo, placement.Strip, Grown);
+            grown = &Grown;
+        }
+        DrawStamp(*grown, outcome.Text, placement, Font);
+        SetExifDimensions(segments, static_cast<uint32_t>(grown->Width),
+                          static_cast<uint32_t>(grown->Height));
+        if (auto encoded = EncodeJpeg(*grown, segments, Encoded); !encoded) {
             return encoded;
         }
     }

@@ -126,6 +126,19 @@ void GrowPhoto(const DecodedPhoto& photo, const StripBand& band, DecodedPhoto& g
     }
 }
 
+bool GrowInPlace(DecodedPhoto& photo, const StripBand& band) {
+    const int32_t height = photo.Height + band.Thickness;
+    if (band.Side != StoredSide::Bottom ||
+        photo.Pixels.Size() < photo.Stride * static_cast<size_t>(height)) {
+        return false;
+    }
+    for (int32_t y = photo.Height; y < height; ++y) {
+        FillRow(photo.Row(y), photo.Width, photo.Layout, band.ColorRgb);
+    }
+    photo.Height = height;
+    return true;
+}
+
 bool ColorsReadApart(uint32_t a, uint32_t b) {
     const double la = Luminance(a);
     const double lb = Luminance(b);

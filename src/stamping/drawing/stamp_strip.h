@@ -32,6 +32,10 @@ void RoundStrip(StampPlacement& placement, int32_t unit);
 // nearest grey on a grey photo). The grown photo's memory serves the next one.
 void GrowPhoto(const DecodedPhoto& photo, const StripBand& band, DecodedPhoto& grown);
 
+// A band on the bottom side added in the photo's own memory, where it has room for it: no copy.
+// Nothing is changed where it has none, or for another side.
+bool GrowInPlace(DecodedPhoto& photo, const StripBand& band);
+
 // Fills the pixels with the band's colour.
 void FillBand(DecodedPhoto& pixels, uint32_t colorRgb);
 
