@@ -300,6 +300,7 @@ Result<> JpegCoefficients::WriteGrown(int width, int height, int mcuLeft, int mc
     const int rows = (height + layout.McuHeight - 1) / layout.McuHeight;
     std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
     return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
+        UseReusedArrays(info);
         CodeLike(state_->Info, info, Coded::Picture);
         info.image_width = static_cast<JDIMENSION>(width);
         info.image_height = static_cast<JDIMENSION>(height);
