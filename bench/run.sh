@@ -123,6 +123,29 @@ paired_ratio() {
     printf '%s\n' "${ratios[@]}" | sort -n | awk -v s="$1" '{r[NR] = $1}
         END {printf "| %s | %.3f× | %.3f× to %.3f× |\n", s, r[int((NR + 1) / 2)], r[1], r[NR]}'
 }
+# paired_strip LABEL OPTIONS...: the run with the options and --strip below against the run with
+# the options alone, in turn, as paired_ratio pairs them; prints a table row.
+paired_strip() {
+    local label="$1" ratios=() start strip_seconds plain_seconds
+    shift
+    for pair in $(seq 1 "$pairs"); do
+        for side in strip plain; do
+            [ $((pair % 2)) -eq 0 ] && side=$([ "$side" = strip ] && echo plain || echo strip)
+            rm -rf "$work/out"
+            start=$(date +%s.%N)
+            if [ "$side" = strip ]; then
+                "$cli" "$@" --strip below --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                strip_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
+            else
+                "$cli" "$@" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                plain_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
+            fi
+        done
+        ratios+=("$(awk -v s="$strip_seconds" -v p="$plain_seconds" 'BEGIN {printf "%.4f", s / p}')")
+    done
+    printf '%s\n' "${ratios[@]}" | sort -n | awk -v s="$label" '{r[NR] = $1}
+        END {printf "| %s | %.3f× | %.3f× to %.3f× |\n", s, r[int((NR + 1) / 2)], r[1], r[NR]}'
+}
 measure "stampora-cli, one job" "$cli" --jobs 1 --output "$work/out" "$in"
 measure "stampora-cli, $jobs jobs" "$cli" --jobs "$jobs" --output "$work/out" "$in"
 measure "stampora-cli --lossless, one job" "$cli" --lossless --jobs 1 --output "$work/out" "$in"
@@ -289,6 +312,17 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo
     QT_QPA_PLATFORM=offscreen "$project_root/build/app/bench/style_cost" \
         "$photos_source/drewnoakes/Canon EOS 450D.jpg"
+    echo
+    echo "### The strip below the picture"
+    echo
+    echo "\`stampora-cli --strip below --jobs 1\` against \`stampora-cli --jobs 1\` on the same photos,"
+    echo "with the same other options, run in turn, $pairs pairs; the median of the pairs' ratios:"
+    echo
+    echo "| against | median ratio | fastest and slowest pair |"
+    echo "|---|---|---|"
+    paired_strip "plain, encoded again"
+    paired_strip "plain \`--lossless\` (spliced)" --lossless
+    paired_strip "plain \`--lossless --no-splice\` (the same transcode)" --lossless --no-splice
     echo
     echo "### The preview of a 24-megapixel photo"
     echo

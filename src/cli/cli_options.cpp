@@ -98,6 +98,14 @@ Where and how it is drawn:
                           lower right corner, in 0 to 9; it sets these where it stands on
                           the line: an option after it changes its part of the look
                           (--look film --color #FF0000), one before it is overridden
+  --strip below|none      keeps the picture whole and adds a band under it (as a viewer
+                          shows it), as tall as the stamp with a margin, with the stamp on it,
+                          aligned as chosen; the EXIF dimensions take the new size. With
+                          --lossless the band is added in whole blocks and every block of
+                          the picture is kept; a photo whose size is not a whole number of
+                          its blocks on that side is refused (default none)
+  --strip-color #RRGGBB   the band's colour (default #FFFFFF); a stamp colour too close to
+                          it to read gets a warning
 
 How it is stamped:
   --lossless              changes only the 8 x 8 blocks under the stamp, keeping every other
@@ -254,15 +262,19 @@ std::optional<std::string> SetFontSize(const std::string& value, CliOptions& opt
     return std::nullopt;
 }
 
-std::optional<std::string> SetColor(const std::string& value, CliOptions& options) {
-    uint32_t rgb = 0;
-    const char* digits = value.data() + 1;
-    const char* end = value.data() + value.size();
-    if (value.size() != 7 || value[0] != '#' || std::from_chars(digits, end, rgb, 16).ptr != end) {
-        return Bad("--color", value, "#RRGGBB");
-    }
-    options.Settings.ColorRgb = rgb;
-    return std::nullopt;
+auto SetRgb(uint32_t StampSettings::*field, const char* option) {
+    return [field, option](const std::string& value, CliOptions& options)
+               -> std::optional<std::string> {
+        uint32_t rgb = 0;
+        const char* digits = value.data() + 1;
+        const char* end = value.data() + value.size();
+        if (value.size() != 7 || value[0] != '#' ||
+            std::from_chars(digits, end, rgb, 16).ptr != end) {
+            return Bad(option, value, "#RRGGBB");
+        }
+        options.Settings.*field = rgb;
+        return std::nullopt;
+    };
 }
 
 // YYYY/MM/DD-HH:MM, a Jalali date, in the ranges the wizard's fields allow.
@@ -425,7 +437,7 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--italic", OnOff(&StampSettings::Italic, "--italic")},
         {"--underline", OnOff(&StampSettings::Underline, "--underline")},
         {"--strike-out", OnOff(&StampSettings::StrikeOut, "--strike-out")},
-        {"--color", SetColor},
+        {"--color", SetRgb(&StampSettings::ColorRgb, "--color")},
         {"--fallback", SetFallback},
         {"--placement", SetPlacement},
         {"--output",
@@ -484,6 +496,9 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
              ApplyFilmLook(o.Settings);
              return std::nullopt;
          }},
+        {"--strip", Choice(&StampSettings::StripBelow, "--strip",
+                           {{"below", true}, {"none", false}}, "below or none")},
+        {"--strip-color", SetRgb(&StampSettings::StripColorRgb, "--strip-color")},
     };
     return options;
 }

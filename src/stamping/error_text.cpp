@@ -74,6 +74,15 @@ std::string EnglishText(const Error& error) {
         case ErrorKind::DamagedStampRecord: return "its stamp record is damaged: " + detail;
         case ErrorKind::BadOption: return detail;
         case ErrorKind::Unexpected: return "unexpected failure: " + detail;
+        case ErrorKind::StripNotLossless:
+            return "a band cannot be added under it losslessly: its size (" +
+                   std::to_string(error.Width) + "x" + std::to_string(error.Height) +
+                   ") is not a whole number of its " + detail +
+                   " blocks, so the band would start inside the last ones and their padding would "
+                   "show; stamp it without --lossless";
+        case ErrorKind::StripNotUndone:
+            return "its stamp stands on a band added under the picture, which is not taken off; "
+                   "the photo it was made from is the original";
     }
     return detail;
 }
@@ -110,6 +119,9 @@ std::string EnglishText(const Warning& warning) {
         case WarningKind::TimesNotSet:
             return "the file system did not take the file times asked for; the stamped photo has "
                    "new ones";
+        case WarningKind::FaintOnStrip:
+            return "the stamp's colour is too close to the band's to be read well; choose another "
+                   "colour, or an outline or box style";
     }
     return warning.Detail;
 }

@@ -11,11 +11,13 @@
 #include "stamping/drawing/draw_stamp.h"
 #include "stamping/drawing/stamp_font.h"
 #include "stamping/drawing/stamp_layout.h"
+#include "stamping/drawing/stamp_strip.h"
 #include "stamping/formats/photo_format.h"
 #include "stamping/lossless/lossless_stamp.h"
 #include "stamping/lossless/stamp_record.h"
 #include "stamping/output/atomic_file.h"
 #include "stamping/output/carried_metadata.h"
+#include "stamping/output/exif_dimensions.h"
 #include "stamping/output/output_target.h"
 #include "stamping/photo_file.h"
 #include "stamping/photo_preview.h"
@@ -120,7 +122,8 @@ struct PhotoStamper::State {
     Result<> StampLosslessly(PhotoOutcome& outcome, const StampPlacement& placement);
     Result<> Reencode(PhotoOutcome& outcome, const StampPlacement& placement);
     Result<> Preview(PhotoPreview& preview, int32_t longerSide);
-    StampPlacement PlacementFor(int32_t storedWidth, int32_t storedHeight) const;
+    StampPlacement PlacementFor(const std::u16string& text, int32_t storedWidth,
+                                int32_t storedHeight) const;
     Result<> CheckTarget(PhotoOutcome& outcome) const;
     std::optional<FileTimesToSet> TimesFor(const PhotoOutcome& outcome) const;
     Result<> Write(PhotoOutcome& outcome);
@@ -140,6 +143,7 @@ struct PhotoStamper::State {
     std::vector<uint8_t> Unstamped;
     DecodedPhoto Photo;
     DecodedPhoto Region;  // the pixels a lossless stamp is drawn on
+    DecodedPhoto Grown;   // the photo with a band added under it
     std::vector<std::string> Damage;  // what libjpeg worked around in a lossless stamp's reading
     ExifFields Exif;
     int Orientation = 1;  // how the pixels the format reads stand for viewing (EXIF's 1 to 8)
@@ -200,13 +204,17 @@ Result<> PhotoStamper::State::Examine(PhotoOutcome& outcome, const FileTimes& fi
                                      .MonthNames = Settings.MonthNames},
                                     GregorianDate{local.Year, local.Month, local.Day});
     WarnWhereTheStampDoesNotFit(outcome);
+    const bool plain = Settings.Style == StampStyle::Plain || Settings.Style == StampStyle::Shadow;
+    if (Settings.StripBelow && plain && !ColorsReadApart(Settings.ColorRgb, Settings.StripColorRgb)) {
+        outcome.Warnings.push_back({.Kind = WarningKind::FaintOnStrip});
+    }
     return {};
 }
 
 // The margins' arithmetic can put the line partly or wholly past the picture's edges: the photo
 // is stamped as the settings say, and the user hears of it.
 void PhotoStamper::State::WarnWhereTheStampDoesNotFit(PhotoOutcome& outcome) const {
-    const auto past = StampOverflow(outcome.Text, PlacementFor(Photo.Width, Photo.Height), Font);
+    const auto past = StampOverflow(outcome.Text, PlacementFor(outcome.Text, Photo.Width, Photo.Height), Font);
     if (!past) {
         outcome.Warnings.push_back({.Kind = WarningKind::NothingDrawn});
     } else if (*past > 0) {
@@ -242,17 +250,25 @@ Result<> PhotoStamper::State::ClearOldStamp() {
     return Format->ReadHeader(File, Photo);
 }
 
-StampPlacement PhotoStamper::State::PlacementFor(int32_t storedWidth, int32_t storedHeight) const {
+// On a band, its thickness a multiple of 16 pixels: of the iMCU of any common sampling, so that a
+// lossless band is as thick as a decoded one.
+StampPlacement PhotoStamper::State::PlacementFor(const std::u16string& text, int32_t storedWidth,
+                                                 int32_t storedHeight) const {
     const int orientation =
         Settings.Upright && Orientation >= 2 && Orientation <= 8 ? Orientation : 1;
     const auto [width, height] = ShownSize(orientation, storedWidth, storedHeight);
-    return {ComputeStampLayout(width, height, *Geometry), orientation, storedWidth, storedHeight};
+    const StampPlacement placement{ComputeStampLayout(width, height, *Geometry), orientation,
+                                   storedWidth, storedHeight};
+    if (!Settings.StripBelow) {
+        return placement;
+    }
+    return WithStrip(placement, text, Font, Settings.StripColorRgb, 16);
 }
 
 // In lossless mode, in the photo's own coefficients where they can serve; otherwise, and by
 // default, decoded, drawn on and encoded again.
 Result<> PhotoStamper::State::Stamp(PhotoOutcome& outcome) {
-    const StampPlacement placement = PlacementFor(Photo.Width, Photo.Height);
+    const StampPlacement placement = PlacementFor(outcome.Text, Photo.Width, Photo.Height);
     if (Settings.Lossless) {
         auto stamped = StampLosslessly(outcome, placement);
         if (stamped || !CanBeEncodedAgain(stamped.Failure())) {
@@ -277,6 +293,11 @@ Result<> PhotoStamper::State::StampLosslessly(PhotoOutcome& outcome,
 }
 
 Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlacement& placement) {
+    if (placement.Strip.Side == StoredSide::Bottom && placement.Strip.Thickness > 0) {
+        // Room for the band under the rows decoded, so that it is added without a copy.
+        Photo.Pixels.Reserve((static_cast<size_t>(Photo.Width) * 3 + 3) / 4 * 4 *
+                             static_cast<size_t>(placement.StoredHeight));
+    }
     if (auto decoded = Format->Read(File, Photo); !decoded) {
         return decoded;
     }
@@ -286,9 +307,24 @@ Result<> PhotoStamper::State::Reencode(PhotoOutcome& outcome, const StampPlaceme
     outcome.Warnings.clear();
     AddDamageWarnings(Photo.Warnings, outcome.Warnings);
     outcome.Warnings.insert(outcome.Warnings.end(), notes.begin(), notes.end());
-    DrawStamp(Photo, outcome.Text, placement, Font);
-    if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
-        return encoded;
+    if (placement.Strip.Thickness == 0) {
+        DrawStamp(Photo, outcome.Text, placement, Font);
+        if (auto encoded = EncodeJpeg(Photo, SegmentsToCarry(Photo), Encoded); !encoded) {
+            return encoded;
+        }
+    } else {
+        std::vector<JpegSegment> segments = SegmentsToCarry(Photo);
+        DecodedPhoto* grown = &Photo;
+        if (!GrowInPlace(Photo, placement.Strip)) {
+            GrowPhoto(Photo, placement.Strip, Grown);
+            grown = &Grown;
+        }
+        DrawStamp(*grown, outcome.Text, placement, Font);
+        SetExifDimensions(segments, static_cast<uint32_t>(grown->Width),
+                          static_cast<uint32_t>(grown->Height));
+        if (auto encoded = EncodeJpeg(*grown, segments, Encoded); !encoded) {
+            return encoded;
+        }
     }
     Format->CarryAfterPicture(File, Photo, Encoded);
     return {};
@@ -313,13 +349,25 @@ Result<> PhotoStamper::State::Preview(PhotoPreview& preview, int32_t longerSide)
     if (auto decoded = Format->ReadReduced(File, longerSide, Photo); !decoded) {
         return decoded;
     }
-    StampPlacement placement = PlacementFor(fullWidth, fullHeight);
+    StampPlacement placement = PlacementFor(outcome.Text, fullWidth, fullHeight);
     placement.ScaleX = static_cast<qreal>(Photo.Width) / fullWidth;
     placement.ScaleY = static_cast<qreal>(Photo.Height) / fullHeight;
-    DrawStamp(Photo, outcome.Text, placement, Font);
-    preview.Picture = ShownPicture(Photo, Orientation, longerSide);
+    DecodedPhoto* drawn = &Photo;
+    if (placement.Strip.Thickness > 0) {  // the band at the reduced scale, to its full end
+        StripBand reduced = placement.Strip;
+        const bool across = reduced.Side == StoredSide::Right || reduced.Side == StoredSide::Left;
+        const qreal scale = across ? placement.ScaleX : placement.ScaleY;
+        const int32_t full = across ? placement.StoredWidth : placement.StoredHeight;
+        reduced.Thickness = std::max(
+            1, static_cast<int32_t>(std::lround(full * scale)) - (across ? Photo.Width : Photo.Height));
+        GrowPhoto(Photo, reduced, Grown);
+        drawn = &Grown;
+    }
+    DrawStamp(*drawn, outcome.Text, placement, Font);
+    preview.Picture = ShownPicture(*drawn, Orientation, longerSide);
     std::tie(preview.FullWidth, preview.FullHeight) =
-        ShownSize(Orientation >= 2 && Orientation <= 8 ? Orientation : 1, fullWidth, fullHeight);
+        ShownSize(Orientation >= 2 && Orientation <= 8 ? Orientation : 1, placement.StoredWidth,
+                  placement.StoredHeight);
     if (const auto box = StampBox(outcome.Text, placement, Font)) {
         preview.StampBox = BoxInShownPicture(*box, placement, Orientation, preview.Picture);
     }

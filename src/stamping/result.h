@@ -43,6 +43,10 @@ enum class ErrorKind {
     DamagedStampRecord,   // Detail: what is wrong with it
     BadOption,            // Detail: what is wrong with the command line, in English
     Unexpected,           // Detail
+    // Width, Height: the picture's; Detail: its iMCU's size. A band past a partial iMCU would
+    // show its padding.
+    StripNotLossless,
+    StripNotUndone,  // the stamp stands on a band added under the picture
 };
 
 // Why a photo's own coefficients cannot take a lossless stamp.
@@ -87,6 +91,7 @@ enum class WarningKind {
     DateFromAccessTime,
     DateFromClock,
     DateFromTypedDate,
+    FaintOnStrip,  // the stamp's colour and its band's are too close to read apart
 };
 
 struct Warning {

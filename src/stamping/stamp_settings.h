@@ -73,6 +73,8 @@ struct StampSettings {
     StampStyle Style = StampStyle::Plain;
     bool SizeFromLongSide = false;  // the automatic size in percent of the longer side
     MonthNameSet MonthNames = MonthNameSet::Iran;  // the names of the months and weekdays
+    bool StripBelow = false;  // the stamp on a band added under the picture, which stays whole
+    uint32_t StripColorRgb = 0xFFFFFF;  // the band's
 };
 
 }  // namespace stampora

@@ -147,6 +147,15 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
         case ErrorKind::NotStamped: return QStringLiteral("این عکس مهری ندارد که برداشته شود");
         case ErrorKind::DamagedStampRecord:
             return QStringLiteral("اطلاعات برداشتن مهر این عکس آسیب دیده است");
+        case ErrorKind::StripNotLossless:
+            return QStringLiteral("نوار را نمی‌توان بدون افت کیفیت زیر این عکس افزود: اندازهٔ آن (") +
+                   LeftToRight(std::to_string(error.Width) + "x" + std::to_string(error.Height)) +
+                   QStringLiteral(") مضرب بلوک‌های ") + LeftToRight(error.Detail) +
+                   QStringLiteral(
+                       " آن نیست و حاشیهٔ پنهان آخرین بلوک‌ها پیدا می‌شد؛ آن را بدون حالت بی‌افت مهر بزنید");
+        case ErrorKind::StripNotUndone:
+            return QStringLiteral(
+                "مهر این عکس روی نواری افزوده زیر آن است که برداشته نمی‌شود؛ عکسی که از آن ساخته شد همان اصل است");
         case ErrorKind::BadOption:
         case ErrorKind::Unexpected: break;
     }
@@ -188,6 +197,9 @@ QString PersianWords(const Warning& warning) {
         case WarningKind::TimesNotSet:
             return QStringLiteral(
                 "تاریخ‌های خواسته‌شده روی فایل ثبت نشد و فایل مهرخورده تاریخ‌های تازه دارد");
+        case WarningKind::FaintOnStrip:
+            return QStringLiteral(
+                "رنگ مهر به رنگ نوار زیر عکس نزدیک است و خوب خوانده نمی‌شود؛ رنگ دیگر یا سبک دورگیر یا قاب را برگزینید");
     }
     return QStringLiteral("هشدار");
 }

@@ -178,6 +178,10 @@ class TMainPage : public QDialog {
     // MonthNameSet.
     FittedLabel* MonthNamesCaption;
     QComboBox* MonthNamesList;
+    // Beyond the original wizard: the stamp on a band added under the picture, in white, black
+    // or the colour chosen.
+    QCheckBox* StripBelow;
+    QComboBox* StripColorList;
 
     // The files page.
     QPushButton* Button4;
@@ -217,6 +221,7 @@ class TMainPage : public QDialog {
     QColor DialogColor;
     int32_t StartRequested = 0;
     std::filesystem::path OutputFolder;
+    QColor StripColor = Qt::white;  // the band's when the list's last entry is chosen
 
     // Opens the preview window, or brings it up.
     void OpenPreview();
@@ -250,6 +255,7 @@ class TMainPage : public QDialog {
     void BuildTextPage();
     void BuildDateOptions();
     void BuildAlignment();
+    void BuildStrip();
     void BuildFilesPage();
     void BuildPanels();
     void BuildPreview();

@@ -34,7 +34,8 @@ std::vector<std::pair<QString, QAbstractButton*>> Boxes(const TMainPage& page) {
             {"lossless", page.Lossless},
             {"subFolders", page.SubFolders},
             {"keepFileTimes", page.KeepFileTimes},
-            {"filmLook", page.FilmLook}};
+            {"filmLook", page.FilmLook},
+            {"stripBelow", page.StripBelow}};
 }
 
 std::vector<std::pair<QString, QLineEdit*>> Fields(const TMainPage& page) {
@@ -71,7 +72,8 @@ std::vector<std::pair<QString, QComboBox*>> Lists(const TMainPage& page) {
             {"fallback", page.TextOptIfNoDate},
             {"shiftDirection", page.ShiftDirection},
             {"builderItem", page.SelectedObj},
-            {"monthNames", page.MonthNamesList}};
+            {"monthNames", page.MonthNamesList},
+            {"stripColour", page.StripColorList}};
 }
 
 // One of a group of radio buttons, by its place in the group.
@@ -146,6 +148,7 @@ QVariantMap SoundChoices(const TMainPage& page, QVariantMap choices) {
     check("colour", IsSoundColour);
     check("template", IsSoundTemplate);
     check("outputFolder", [](const QVariant& v) { return CanBeOutputFolder(v.toString()); });
+    check("stripChosenColour", IsSoundColour);
     return choices;
 }
 
@@ -176,6 +179,7 @@ QVariantMap CaptureChoices(const TMainPage& page) {
     choices["colour"] = page.DialogColor.name();
     choices["template"] = TemplateItems(page.Template);
     choices["outputFolder"] = PathText(page.OutputFolder);
+    choices["stripChosenColour"] = page.StripColor.name();
     return SoundChoices(page, choices);
 }
 
@@ -208,6 +212,9 @@ void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
     }
     if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
         page.DialogColor = colour;
+    }
+    if (const QColor colour(choices.value("stripChosenColour").toString()); colour.isValid()) {
+        page.StripColor = colour;
     }
     if (choices.contains("outputFolder")) {
         page.OutputFolder = PathFromText(choices.value("outputFolder").toString());

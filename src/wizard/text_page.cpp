@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -224,6 +225,7 @@ void TMainPage::BuildTextPage() {
             ShowSample();
         }
     });
+    BuildStrip();
 
     QWidget* order[] = {LTopLeft,     LDownLeft,     RadioButton1, PreDefinedTextList,
                         RadioButton3, SelectedObj,   Button1,      TheTxt,
@@ -231,7 +233,8 @@ void TMainPage::BuildTextPage() {
                         AlignRight,   AlignCenter,   TextOptIfNoDate,
                         CnDay,        CnMonth,       CnYear,       CnHour,
                         CnMinute,     ExactCalendar, Upright,      DateFromName,
-                        ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes, MonthNamesList};
+                        ShiftDirection, ShiftDays, ShiftHours, ShiftMinutes, MonthNamesList,
+                        StripBelow, StripColorList};
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -277,6 +280,31 @@ void TMainPage::BuildAlignment() {
         alignments->addButton(button);
     }
     AlignLeft->setChecked(true);
+}
+
+// Under the list of where a date without EXIF comes from: the band under the picture, and its
+// colour; the last entry opens the colour dialog.
+void TMainPage::BuildStrip() {
+    QWidget* page = TextSetGroup;
+    StripBelow = new QCheckBox(QStringLiteral("روی نواری زیر عکس"), page);
+    StripBelow->adjustSize();
+    StripBelow->move(640 - StripBelow->width(), 163);
+    StripColorList = ChoiceList(page, {StripBelow->x() - 104, 162, 96, 18},
+                                {QStringLiteral("سفید"), QStringLiteral("سیاه"),
+                                 QStringLiteral("رنگ دلخواه...")});
+    StripColorList->setAccessibleName(QStringLiteral("رنگ نوار"));
+    connect(StripColorList, &QComboBox::activated, this, [this](int index) {
+        if (index != 2) {
+            return;
+        }
+        auto* dialog = new QColorDialog(StripColor, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QColorDialog::colorSelected, this, [this](const QColor& colour) {
+            StripColor = colour;
+            emit SettingsChanged();
+        });
+        dialog->open();
+    });
 }
 
 void TMainPage::ShowBuilder(bool shown) {

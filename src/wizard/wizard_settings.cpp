@@ -1,5 +1,7 @@
 // What a run reads from the wizard: every stamp setting, taken from the controls when it starts.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,6 +81,9 @@ StampSettings TMainPage::ReadStampSettings() const {
         KeepFileTimes->isChecked() ? FileTimesChoice::Keep : FileTimesChoice::New;
     // The list's entries stand in the order of MonthNameSet.
     settings.MonthNames = static_cast<MonthNameSet>(MonthNamesList->currentIndex());
+    settings.StripBelow = StripBelow->isChecked();
+    const QColor strips[] = {Qt::white, Qt::black, StripColor};
+    settings.StripColorRgb = strips[std::clamp(StripColorList->currentIndex(), 0, 2)].rgb() & 0xFFFFFF;
     return settings;
 }
 

@@ -59,6 +59,7 @@ std::string Describe(const CliOptions& options) {
         << "placement " << static_cast<int>(s.Where) << " output " << s.OutputFolder << "\n"
         << "align " << static_cast<int>(s.Align) << " style " << static_cast<int>(s.Style)
         << " size from the longer side " << s.SizeFromLongSide << "\n"
+        << "strip " << s.StripBelow << " " << s.StripColorRgb << "\n"
         << "preview " << options.PreviewFile << "\n"
         << "month names " << static_cast<int>(s.MonthNames) << "\n"
         << "dry-run " << options.DryRun << " json " << options.Json << " help " << options.Help
@@ -164,6 +165,12 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--style", "plain"}, [](auto& o) { o.Settings.Style = StampStyle::Plain; }},
         {{"--size-from", "long"}, [](auto& o) { o.Settings.SizeFromLongSide = true; }},
         {{"--size-from", "width"}, [](auto&) {}},
+        {{"--strip", "below", "--strip-color", "#102030"},
+         [](auto& o) {
+             o.Settings.StripBelow = true;
+             o.Settings.StripColorRgb = 0x102030;
+         }},
+        {{"--strip", "none"}, [](auto&) {}},
         {{"--preview", "look.png"}, [](auto& o) { o.PreviewFile = "look.png"; }},
         {{"--dry-run"}, [](auto& o) { o.DryRun = true; }},
         {{"--json"}, [](auto& o) { o.Json = true; }},
@@ -308,6 +315,8 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--color", "#FF80000", "a.jpg"}, "\"#FF80000\" for --color"},
         {{"--color", "#FG8000", "a.jpg"}, "\"#FG8000\" for --color"},
         {{"--color", "#-F8000", "a.jpg"}, "\"#-F8000\" for --color"},
+        {{"--strip", "above", "a.jpg"}, "\"above\" for --strip"},
+        {{"--strip-color", "white", "a.jpg"}, "\"white\" for --strip-color"},
         {{"--template", "5", "a.jpg"}, "\"5\" for --template"},
         {{"--template", "-1", "a.jpg"}, "\"-1\" for --template"},
         {{"--template", "two", "a.jpg"}, "\"two\" for --template"},

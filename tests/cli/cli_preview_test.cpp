@@ -157,6 +157,43 @@ TEST(CliPreview, IsTheStampedPhotoScaledDownForEveryStyleAlignmentAndEdge) {
     }
 }
 
+// With a band under the picture, the preview is the stamped photo as shown, band and all, upright
+// and unturned alike.
+TEST(CliPreview, ShowsTheStripAsTheRunAddsIt) {
+    TempFolder temp;
+    for (const char* name :
+         {"drewnoakes/Canon EOS 450D.jpg", "drewnoakes/Samsung GT-I9000 (Galaxy S).jpg"}) {
+        SCOPED_TRACE(name);
+        const fs::path photo = temp / "photo.jpg";
+        CopySharedPhoto(name, photo);
+        const std::vector<std::string> settings = {"--strip", "below", "--strip-color", "#000000",
+                                                   "--color", "#FFFF00"};
+        std::vector<std::string> stamp = settings;
+        const fs::path out = temp / "out";
+        stamp.insert(stamp.end(), {"--output", out.string(), photo.string()});
+        ASSERT_EQ(RunCli(stamp, temp.Path()).ExitCode, 0);
+        std::vector<std::string> preview = settings;
+        const fs::path png = temp / "preview.png";
+        preview.insert(preview.end(), {"--preview", png.string(), photo.string()});
+        ASSERT_EQ(RunCli(preview, temp.Path()).ExitCode, 0);
+        const QImage picture =
+            QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB888);
+        const QImage output = Shown(out / temp.Path().filename() / photo.filename(), picture.size());
+        ASSERT_EQ(output.size(), picture.size());
+        QImageReader reader(QString::fromStdString(photo.string()));
+        reader.setAutoTransform(true);
+        const QSize source = reader.read().size();
+        EXPECT_GT(picture.height() * source.width(), picture.width() * source.height() * 26 / 25)
+            << "the band makes it taller";
+        const auto a = MeanColour(picture, picture.rect()), b = MeanColour(output, output.rect());
+        const auto band = MeanColour(picture, {0, picture.height() - 3, picture.width(), 3});
+        for (size_t c = 0; c < 3; ++c) {
+            EXPECT_NEAR(a[c], b[c], 4) << "channel " << c;
+            EXPECT_LT(band[c], 20) << "channel " << c;
+        }
+    }
+}
+
 TEST(CliPreview, WritesNothingForAPhotoItCannotReadAndStampsNothingEver) {
     TempFolder temp;
     CopySharedPhoto("drewnoakes/Canon EOS 450D.jpg", temp / "a.jpg");

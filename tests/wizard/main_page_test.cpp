@@ -693,6 +693,8 @@ std::map<std::string, std::string> FieldsOf(const StampSettings& s) {
         {"Align", number(s.Align)},
         {"Style", number(s.Style)},
         {"SizeFromLongSide", number(s.SizeFromLongSide)},
+        {"StripBelow", number(s.StripBelow)},
+        {"StripColorRgb", number(s.StripColorRgb)},
     };
 }
 
@@ -758,6 +760,8 @@ TEST(TMainPage, EachBoxChangesItsOwnSettingAndNoOther) {
         // The look's parts, all of them, and nothing else: the size stays.
         {"FilmLook", [](TMainPage& p) -> QAbstractButton* { return p.FilmLook; },
          [](StampSettings& s) { ApplyFilmLook(s); }},
+        {"StripBelow", [](TMainPage& p) -> QAbstractButton* { return p.StripBelow; },
+         [](StampSettings& s) { s.StripBelow = true; }},
     };
     for (const auto& c : cases) {
         TMainPage page(nullptr);
@@ -1092,6 +1096,7 @@ TEST(PersianCaptions, TheBoxesBeyondTheDesignAreCaptionedInPersian) {
         {page.TwoDigitTime, QStringLiteral("دقیقه و ثانیه دو رقمی")},
         {page.KeepFileTimes, QStringLiteral("حفظ تاریخ\u200Cهای فایل اصلی")},
         {page.FilmLook, QStringLiteral("ظاهر دوربین فیلمی")},
+        {page.StripBelow, QStringLiteral("روی نواری زیر عکس")},
     };
     for (const auto& [box, caption] : cases) {
         EXPECT_EQ(box->text().toStdString(), caption.toStdString());

@@ -389,6 +389,9 @@ TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesB
         page.Lossless->setChecked(true);
         page.NearOrig->setChecked(true);
         page.MonthNamesList->setCurrentIndex(2);  // Pashto
+        page.StripBelow->setChecked(true);
+        page.StripColor = QColor(0x20, 0x40, 0x60);
+        page.StripColorList->setCurrentIndex(2);
         page.OutputFolder = temp / "elsewhere";
         page.WMDropFiles({testing::SharedPhoto("drewnoakes/Kodak DC240.jpg")});
         chosen = page.ReadStampSettings();
@@ -414,6 +417,8 @@ TEST(WizardForEveryone, ChoicesAreKeptBetweenStartsAndTheLinkPutsTheStartValuesB
     EXPECT_EQ(restored.Where, Placement::NearOrig);
     EXPECT_EQ(restored.OutputFolder, temp / "elsewhere");
     EXPECT_EQ(restored.MonthNames, MonthNameSet::Pashto);
+    EXPECT_TRUE(restored.StripBelow);
+    EXPECT_EQ(restored.StripColorRgb, 0x204060u);
     EXPECT_FALSE(page.CnYear->isHidden());  // the typed date's fields show with it
     EXPECT_FALSE(page.SelectedObj->isHidden());  // and the item builder
     EXPECT_EQ(page.ToMarkList->count(), 0);  // the list is never kept

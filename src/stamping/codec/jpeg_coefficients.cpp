@@ -291,6 +291,60 @@ Result<> JpegCoefficients::Write(std::span<const JpegSegment> segments,
     });
 }
 
+Result<> JpegCoefficients::WriteGrown(int width, int height, int mcuLeft, int mcuTop,
+                                      const BlockRegion& band,
+                                      std::span<const JpegSegment> segments,
+                                      std::vector<uint8_t>& output) const {
+    const JpegLayout& layout = state_->Layout;
+    const int columns = (width + layout.McuWidth - 1) / layout.McuWidth;
+    const int rows = (height + layout.McuHeight - 1) / layout.McuHeight;
+    std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
+        UseReusedArrays(info);
+        CodeLike(state_->Info, info, Coded::Picture);
+        info.image_width = static_cast<JDIMENSION>(width);
+        info.image_height = static_cast<JDIMENSION>(height);
+        info.write_JFIF_header = FALSE;
+        info.write_Adobe_marker = FALSE;
+        for (const JpegComponent& component : layout.Components) {
+            arrays.push_back(info.mem->request_virt_barray(
+                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
+                static_cast<JDIMENSION>(columns * component.HorizontalSampling),
+                static_cast<JDIMENSION>(rows * component.VerticalSampling),
+                static_cast<JDIMENSION>(component.VerticalSampling)));
+        }
+        jpeg_write_coefficients(&info, arrays.data());
+        // libjpeg takes the rows of an array written in their order only.
+        for (size_t c = 0; c < layout.Components.size(); ++c) {
+            const JpegComponent& component = layout.Components[c];
+            const int ownColumns = layout.McuColumns() * component.HorizontalSampling;
+            const int ownRows = layout.McuRows() * component.VerticalSampling;
+            const int left = mcuLeft * component.HorizontalSampling;
+            const int top = mcuTop * component.VerticalSampling;
+            const BlockRegion::Plane& plane = band.Planes[c];
+            const int bandLeft = band.McuX * component.HorizontalSampling;
+            const int bandTop = band.McuY * component.VerticalSampling;
+            for (int at = 0; at < rows * component.VerticalSampling; ++at) {
+                const JBLOCKROW blocks =
+                    *info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
+                                                  static_cast<JDIMENSION>(at), 1, TRUE);
+                if (at >= top && at < top + ownRows) {
+                    std::memcpy(blocks[left], state_->BlockRow(c, at - top, false)[0],
+                                static_cast<size_t>(ownColumns) * sizeof(JBLOCK));
+                }
+                if (at >= bandTop && at < bandTop + plane.Rows) {
+                    std::memcpy(blocks[bandLeft],
+                                &plane.Coefficients[static_cast<size_t>((at - bandTop) *
+                                                                        plane.Columns) *
+                                                    BlockSize],
+                                static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
+                }
+            }
+        }
+        WriteSegments(info, segments);
+    });
+}
+
 Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
                                        std::vector<uint8_t>& output) const {
     const JpegLayout& layout = state_->Layout;

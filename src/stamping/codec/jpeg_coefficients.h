@@ -81,6 +81,11 @@ class JpegCoefficients {
 
     // The whole picture, with the segments after SOI in their order.
     Result<> Write(std::span<const JpegSegment> segments, std::vector<uint8_t>& output) const;
+    // The whole picture grown to the size given, in whole iMCUs past its own: its blocks moved
+    // by the offset given in iMCUs, the band's blocks where the band says, which with them must
+    // cover every iMCU; segments as Write.
+    Result<> WriteGrown(int width, int height, int mcuLeft, int mcuTop, const BlockRegion& band,
+                        std::span<const JpegSegment> segments, std::vector<uint8_t>& output) const;
     // A small JPEG of just the region's blocks, coded like this one, with no segments.
     Result<> WriteRegion(const BlockRegion& region, std::vector<uint8_t>& output) const;
     // Pixels (RGB, or grey for a grey file) encoded with this file's quantization and sampling.

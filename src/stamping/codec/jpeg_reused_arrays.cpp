@@ -15,7 +15,8 @@ namespace stampora {
 
 namespace {
 
-constexpr size_t BlocksKept = 4;  // a photo's three arrays, and one of a small region
+// A photo's three arrays, and one of a small region; with a band, the grown photo's three too.
+constexpr size_t BlocksKept = 7;
 
 // The blocks a thread keeps between photos.
 class BlockStore {
@@ -189,9 +190,8 @@ void SelfDestruct(j_common_ptr object) {
     arrays->Library.self_destruct(object);
 }
 
-}  // namespace
-
-void UseReusedArrays(jpeg_decompress_struct& info) {
+template <typename Info>
+void InstallReusedArrays(Info& info) {
     auto arrays = std::make_unique<ObjectArrays>();
     arrays->Object = reinterpret_cast<j_common_ptr>(&info);
     arrays->Library = *info.mem;
@@ -201,6 +201,16 @@ void UseReusedArrays(jpeg_decompress_struct& info) {
     info.mem->free_pool = FreePool;
     info.mem->self_destruct = SelfDestruct;
     Objects().push_back(std::move(arrays));
+}
+
+}  // namespace
+
+void UseReusedArrays(jpeg_decompress_struct& info) {
+    InstallReusedArrays(info);
+}
+
+void UseReusedArrays(jpeg_compress_struct& info) {
+    InstallReusedArrays(info);
 }
 
 void ReadReusedArrays(jpeg_compress_struct& info) {

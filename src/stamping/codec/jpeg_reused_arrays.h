@@ -14,6 +14,8 @@ namespace stampora {
 // on the object whose arrays are to be reused; the arrays go back to the thread's store when the
 // object's image pool is freed or the object destroyed.
 void UseReusedArrays(jpeg_decompress_struct& info);
+// The same for a compressor whose own arrays are written whole (a picture grown by a band).
+void UseReusedArrays(jpeg_compress_struct& info);
 
 // A compressor that is handed such arrays (jpeg_write_coefficients) reads them through this.
 void ReadReusedArrays(jpeg_compress_struct& info);

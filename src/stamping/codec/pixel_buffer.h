@@ -15,6 +15,7 @@ class PixelBuffer {
     // Makes room for at least size bytes; the contents are not kept.
     uint8_t* Reserve(size_t size);
     uint8_t* Data() const { return block_ ? block_->Data() : nullptr; }
+    size_t Size() const { return block_ ? block_->Size() : 0; }
 
   private:
     std::unique_ptr<HugePageBlock> block_;

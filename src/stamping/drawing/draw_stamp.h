@@ -11,6 +11,7 @@
 #include "stamping/codec/decoded_photo.h"
 #include "stamping/drawing/stamp_font.h"
 #include "stamping/drawing/stamp_layout.h"
+#include "stamping/drawing/strip_band.h"
 
 namespace stampora {
 
@@ -27,6 +28,7 @@ struct StampPlacement {
     int32_t OriginY = 0;
     qreal ScaleX = 1;
     qreal ScaleY = 1;
+    StripBand Strip;  // the stored sizes are the picture's with it
 };
 
 // The shown picture's width and height, the stored ones swapped for orientations 5 to 8.

@@ -5,6 +5,7 @@
 
 #include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/jpeg_decoder.h"
+#include "stamping/lossless/lossless_strip.h"
 #include "stamping/lossless/scan_splice.h"
 #include "stamping/lossless/stamp_area.h"
 #include "stamping/lossless/stamp_record.h"
@@ -259,6 +260,13 @@ Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u
                                      std::vector<uint8_t>& output,
                                      std::vector<std::string>& damage) {
     damage.clear();
+    if (placement.Strip.Thickness > 0) {
+        if (auto done = StampStripLosslessly(file, text, placement, font, region, output, damage);
+            !done) {
+            return done.Failure();
+        }
+        return LosslessPath::Transcode;
+    }
     if (paths == LosslessPaths::SpliceWherePossible) {
         auto spliced = StampBySplice(file, text, placement, font, region, output);
         if (spliced) {
@@ -288,6 +296,9 @@ Result<LosslessPath> TakeStampOff(std::span<const uint8_t> file, std::vector<uin
         return Error{.Kind = ErrorKind::NotStamped};
     }
     const StampRecord& record = **found;
+    if (record.OnStrip) {
+        return Error{.Kind = ErrorKind::StripNotUndone};
+    }
     if (paths == LosslessPaths::SpliceWherePossible) {
         auto spliced = TakeOffBySplice(file, record, output);
         if (spliced) {

@@ -15,6 +15,7 @@ namespace {
 constexpr int RecordMarker = 0xE9;  // APP9
 constexpr std::string_view Signature{"STAMPORA\0", 9};
 constexpr uint8_t Version = 1;
+constexpr uint8_t StripVersion = 2;  // a record of a stamp on a band
 constexpr size_t PartHeader = Signature.size() + 1 + 2 + 2;  // version, part, parts
 constexpr size_t MaxPayload = 65533;
 constexpr size_t PartData = MaxPayload - PartHeader;
@@ -25,17 +26,21 @@ Error Damaged(std::string why) {
 }
 
 // The record's bytes, put together from its parts in their order.
-Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments) {
+Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments, uint8_t& version) {
     std::map<uint32_t, std::span<const uint8_t>> parts;
     uint32_t count = 0;
+    version = 0;
     for (const auto& segment : segments) {
         if (!IsRecordSegment(segment)) {
             continue;
         }
         const std::span<const uint8_t> data(segment.Data);
-        if (data.size() < PartHeader || data[Signature.size()] != Version) {
+        if (data.size() < PartHeader ||
+            (data[Signature.size()] != Version && data[Signature.size()] != StripVersion) ||
+            (version != 0 && data[Signature.size()] != version)) {
             return Damaged("a part is too short or of an unknown version");
         }
+        version = data[Signature.size()];
         const uint32_t index = ReadNumber(data, Signature.size() + 1, 2);
         const uint32_t parts_here = ReadNumber(data, Signature.size() + 3, 2);
         if (parts_here == 0 || index >= parts_here || (count != 0 && parts_here != count) ||
@@ -73,7 +78,7 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     std::vector<JpegSegment> segments;
     for (size_t part = 0; part < parts; ++part) {
         JpegSegment segment{RecordMarker, {Signature.begin(), Signature.end()}};
-        segment.Data.push_back(Version);
+        segment.Data.push_back(record.OnStrip ? StripVersion : Version);
         AppendNumber(segment.Data, 2, static_cast<uint32_t>(part));
         AppendNumber(segment.Data, 2, static_cast<uint32_t>(parts));
         const size_t from = part * PartData;
@@ -89,7 +94,8 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
     if (std::none_of(segments.begin(), segments.end(), IsRecordSegment)) {
         return std::optional<StampRecord>{};
     }
-    auto joined = JoinParts(segments);
+    uint8_t version = 0;
+    auto joined = JoinParts(segments, version);
     if (!joined) {
         return joined.Failure();
     }
@@ -108,6 +114,7 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
         return Damaged("its sizes do not agree");
     }
     record.OriginalBlocks.assign(bytes.begin() + RecordHeader, bytes.end());
+    record.OnStrip = version == StripVersion;
     return std::optional<StampRecord>{std::move(record)};
 }
 

@@ -19,6 +19,9 @@ struct StampRecord {
     int McuColumns = 0;
     int McuRows = 0;
     std::vector<uint8_t> OriginalBlocks;  // a JPEG
+    // The stamp stands on a band added under the picture, which kept every block: nothing to
+    // put back, and the band is not taken off.
+    bool OnStrip = false;
 };
 
 // The record as APP9 segments of our own, split where one segment cannot hold it.

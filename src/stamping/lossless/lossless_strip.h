@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "stamping/drawing/draw_stamp.h"
+#include "stamping/result.h"
+
+namespace stampora {
+
+// Stamps the photo on a band added under it, in whole iMCUs past its own, every block of the
+// picture kept as it was: the band is made as thick as a whole number of iMCUs, drawn on, coded
+// with the photo's quantization and sampling, and the whole picture written again through
+// libjpeg with it; the EXIF dimensions take the new size. A band that would start inside the
+// picture's last, partial iMCU (its padding would show) is refused. The photo carries a stamp
+// record that says so: such a stamp is not taken off. The band's pixels go into `band`.
+Result<> StampStripLosslessly(std::span<const uint8_t> file, const std::u16string& text,
+                              StampPlacement placement, const StampFont& font, DecodedPhoto& band,
+                              std::vector<uint8_t>& output, std::vector<std::string>& damage);
+
+}  // namespace stampora
