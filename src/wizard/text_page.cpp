@@ -288,8 +288,9 @@ void TMainPage::BuildStrip() {
     QWidget* page = TextSetGroup;
     StripBelow = new QCheckBox(QStringLiteral("روی نواری زیر عکس"), page);
     StripBelow->adjustSize();
-    StripBelow->move(640 - StripBelow->width(), 163);
-    StripColorList = ChoiceList(page, {StripBelow->x() - 104, 162, 96, 18},
+    // Left of the fallback's list, where the row has room.
+    StripBelow->move(392 - StripBelow->width(), 142);
+    StripColorList = ChoiceList(page, {StripBelow->x() - 104, 140, 96, 21},
                                 {QStringLiteral("سفید"), QStringLiteral("سیاه"),
                                  QStringLiteral("رنگ دلخواه...")});
     StripColorList->setAccessibleName(QStringLiteral("رنگ نوار"));
