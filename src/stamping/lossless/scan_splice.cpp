@@ -243,7 +243,7 @@ Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& m
         double sum = 0;
         for (size_t k = 0; k < BlockSize; ++k) {
             const double change =
-                (to[ZigzagToNatural[k]] - from[ZigzagToNatural[k]]) * double{steps[b][k]};
+                (to[ZigzagToNatural[k]] - from[ZigzagToNatural[k]]) * static_cast<double>(steps[b][k]);
             sum += change * change;
         }
         return sum;
