@@ -59,7 +59,7 @@ for photo in "$seeds"/photo-1.jpg "$seeds"/photo-2.jpg "$seeds"/photo-3.jpg; do
 done
 # Huffman tables optimized for the photo, which lack codes the stamp's blocks need: cjpeg's at a
 # low and a high quality, with restart markers too, and ImageMagick's.
-djpeg "$seeds/photo-1.jpg" >"$seeds/pixels.ppm" 2>/dev/null && {
+djpeg -scale 1/2 "$photos/recurser/Landscape_1.jpg" >"$seeds/pixels.ppm" && {
     cjpeg -optimize -quality 40 -sample 1x1 "$seeds/pixels.ppm" >"$seeds/optimized-40.jpg"
     cjpeg -optimize -quality 95 -restart 1 "$seeds/pixels.ppm" >"$seeds/optimized-95-restart.jpg"
     convert "$seeds/pixels.ppm" -quality 85 "$seeds/optimized-magick.jpg"
