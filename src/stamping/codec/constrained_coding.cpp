@@ -156,15 +156,15 @@ bool FitByWalk(const CodableSymbols& symbols, const std::array<uint16_t, 64>& st
     std::array<int, 64> from{};
     std::array<int, 64> value{};
     cost[0] = 0;
+    std::array<Choice, 16> choices;  // for the coefficient at k, by the run before it
     for (int k = 1; k < 64; ++k) {
-        for (int j = 0; j < k; ++j) {
-            const int run = k - j - 1;
-            if (cost[static_cast<size_t>(j)] == None || (run >= 16 && !symbols.ZeroRun)) {
-                continue;
-            }
-            const Choice choice =
-                NearestAc(symbols.AcSizes[static_cast<size_t>(run % 16)], zigzag[k]);
-            if (choice.Cost == None) {
+        for (size_t run = 0; run < 16; ++run) {
+            choices[run] = NearestAc(symbols.AcSizes[run], zigzag[k]);
+        }
+        const int nearest = symbols.ZeroRun ? 0 : std::max(0, k - 16);
+        for (int j = nearest; j < k; ++j) {
+            const Choice& choice = choices[static_cast<size_t>((k - j - 1) % 16)];
+            if (cost[static_cast<size_t>(j)] == None || choice.Cost == None) {
                 continue;
             }
             const int64_t total =
