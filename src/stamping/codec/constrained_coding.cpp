@@ -202,6 +202,13 @@ bool FitByWalk(const CodableSymbols& symbols, const std::array<uint16_t, 64>& st
 
 }  // namespace
 
+bool CodableSymbols::All() const {
+    constexpr uint16_t EveryAcSize = 0x7FE;  // 1 to 10
+    return DcSizes == 0xFFF && ZeroRun && EndOfBlock &&
+           std::all_of(AcSizes.begin(), AcSizes.end(),
+                       [](uint16_t sizes) { return sizes == EveryAcSize; });
+}
+
 CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac) {
     CodableSymbols symbols;
     for (int size = 0; size <= 11; ++size) {

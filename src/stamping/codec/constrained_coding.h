@@ -19,6 +19,9 @@ struct CodableSymbols {
     std::array<uint16_t, 16> AcSizes{};  // by run of zeros: bit s, a value of s bits after it
     bool ZeroRun = false;                // sixteen zeros (ZRL)
     bool EndOfBlock = false;
+
+    // Whether every block of 8-bit samples can be coded (as with the standard tables).
+    bool All() const;
 };
 CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac);
 

@@ -227,6 +227,10 @@ Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& m
     for (const BlockCoding& block : mcuBlocks_) {
         symbols.push_back(CodableBy(*block.Dc, *block.Ac));
     }
+    if (std::all_of(symbols.begin(), symbols.end(),
+                    [](const CodableSymbols& each) { return each.All(); })) {
+        return {};  // any block fits
+    }
     std::vector<std::array<uint16_t, 64>> steps(mcuBlocks_.size());
     for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
         const auto& table = scan_.QuantTables[static_cast<size_t>(
