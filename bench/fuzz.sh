@@ -57,6 +57,14 @@ for photo in "$seeds"/photo-1.jpg "$seeds"/photo-2.jpg "$seeds"/photo-3.jpg; do
     jpegtran -copy all -restart 1 -outfile "${photo%.jpg}-restart-row.jpg" "$photo" 2>/dev/null || true
     jpegtran -copy all -restart 7B -outfile "${photo%.jpg}-restart-7.jpg" "$photo" 2>/dev/null || true
 done
+# Huffman tables optimized for the photo, which lack codes the stamp's blocks need: cjpeg's at a
+# low and a high quality, with restart markers too, and ImageMagick's.
+djpeg -scale 1/2 "$photos/recurser/Landscape_1.jpg" >"$seeds/pixels.ppm" && {
+    cjpeg -optimize -quality 40 -sample 1x1 "$seeds/pixels.ppm" >"$seeds/optimized-40.jpg"
+    cjpeg -optimize -quality 95 -restart 1 "$seeds/pixels.ppm" >"$seeds/optimized-95-restart.jpg"
+    convert "$seeds/pixels.ppm" -quality 85 "$seeds/optimized-magick.jpg"
+    rm "$seeds/pixels.ppm"
+} || true
 
 # The hostile files, and the seed photos stamped losslessly, which carry stamp records.
 STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \

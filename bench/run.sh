@@ -169,7 +169,8 @@ measure "stampora-cli --lossless, $jobs jobs, $count_many photos" "$cli" --lossl
 # MCU row; the stamp at the bottom (the default place) and at the top; against the floors and the
 # transcode (--no-splice) on the same photos.
 served="$work/served" restarts="$work/restarts" served_many="$work/served-many"
-mkdir -p "$served" "$restarts" "$served_many"
+optimized="$work/optimized"
+mkdir -p "$served" "$restarts" "$served_many" "$optimized"
 "$cli" --lossless --dry-run --json "$in" 2>/dev/null > "$work/methods.json"
 python3 - "$work/methods.json" "$served" <<'PY'
 import json, shutil, sys
@@ -180,6 +181,8 @@ for line in open(sys.argv[1]):
 PY
 share=$(python3 -c 'import json,sys,collections; c=collections.Counter(json.loads(l).get("method") for l in open(sys.argv[1])); print(" ".join(f"{k}={v}" for k,v in sorted(c.items())))' "$work/methods.json")
 for photo in "$served"/*.jpg; do jpegtran -copy all -restart 1 -outfile "$restarts/$(basename "$photo")" "$photo"; done
+for photo in "$served"/*.jpg; do jpegtran -copy all -optimize -outfile "$optimized/$(basename "$photo")" "$photo"; done
+share_optimized=$("$cli" --lossless --dry-run --json "$optimized" 2>/dev/null | python3 -c 'import json,sys,collections; c=collections.Counter(json.loads(l).get("method") for l in sys.stdin); print(" ".join(f"{k}={v}" for k,v in sorted(c.items())))')
 for i in $(seq 1 10); do
     for photo in "$served"/*.jpg; do cp "$photo" "$served_many/$i-$(basename "$photo")"; done
 done
@@ -192,7 +195,7 @@ splice_measure() {  # NAME SET JOBS COMMAND...
     measure "$name" "$@"
     splice_rows+=("$name"$'\t'"$set"$'\t'"$n")
 }
-for set in served restarts; do
+for set in served restarts optimized; do
     dir="$work/$set"
     splice_measure "I/O floor ($set)" "$set" 1 bash -c '"$io" "$work/out" "$0"/*.jpg' "$dir"
     splice_measure "I/O floor, $jobs processes ($set)" "$set" "$jobs" bash -c 'ls "$0"/*.jpg | xargs -d "\n" -P "$1" -n "$2" "$io" "$work/out"' "$dir" "$jobs" "$chunk_served"
@@ -229,7 +232,7 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "|---|---|---|---|---|---|---|---|"
     for row in "${rows[@]}"; do
         IFS=$'\t' read -r name seconds kilobytes <<< "$row"
-        case "$name" in *"(served)"|*"(restarts)"|"splice, "*) continue ;; esac
+        case "$name" in *"(served)"|*"(restarts)"|*"(optimized)"|"splice, "*) continue ;; esac
         n=$count; f=$f1; e=$e1; m=$m1; p=$p1
         case "$name" in *"$jobs jobs"*|*"$jobs processes"*|*"$jobs at once"*) f=$fn; e=$en; m=$mn; p=$pn ;; esac
         case "$name" in *"$count_many photos"*) n=$count_many; f=""; e=""; m=""; p="" ;; esac
@@ -257,11 +260,13 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "### The lossless splice"
     echo
     echo "How the $count photos are stamped with --lossless (\`--dry-run --json\`): $share. The"
-    echo "splice serves baseline photos whose Huffman tables hold every code the new blocks need;"
-    echo "the others are transcoded (progressive, optimized tables) or encoded again (CMYK)."
-    echo "Below, the $count_served photos it serves (served), and the same photos with a restart marker"
-    echo "after every MCU row (\`jpegtran -restart 1\`: restarts); ratios against the floors and the"
-    echo "transcode on the same photos with as many processes as jobs:"
+    echo "splice serves baseline photos, their Huffman tables standard or optimized for them (the"
+    echo "stamp's blocks fitted to the codes they have); the others are transcoded (progressive, or"
+    echo "tables that code no blocks near enough to the stamp) or encoded again (CMYK)."
+    echo "Below, the $count_served photos it serves (served), the same photos with a restart marker"
+    echo "after every MCU row (\`jpegtran -restart 1\`: restarts) and with Huffman tables optimized"
+    echo "for each (\`jpegtran -optimize\`: optimized; --lossless: $share_optimized); ratios against"
+    echo "the floors and the transcode on the same photos with as many processes as jobs:"
     echo
     echo "| | photos | seconds | photos/s | peak MB | vs I/O floor | vs entropy floor | vs transcode |"
     echo "|---|---|---|---|---|---|---|---|"

@@ -111,6 +111,8 @@ TEST_F(CliLossless, EachJsonLineSaysHowThePhotoIsStamped) {
     WriteBytes(album / "progressive.jpg",
                ReadBytes(SharedPhoto("drewnoakes/Panasonic DMC-LC70 (Lumix).jpg")));
     WriteBytes(album / "cmyk.jpg", ReadBytes(SharedPhoto("drewnoakes/Multiple ICC segments.jpg")));
+    // Huffman tables optimized for the photo: spliced all the same.
+    WriteBytes(album / "optimized.jpg", ReadBytes(SharedPhoto("recurser/Landscape_1.jpg")));
     const auto methods = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.end(), {"--json", album.string()});
         const auto run = Cli(arguments);
@@ -127,14 +129,18 @@ TEST_F(CliLossless, EachJsonLineSaysHowThePhotoIsStamped) {
         return all;
     };
     EXPECT_EQ(methods({"--dry-run", "--lossless"}),
-              "baseline.jpg=splice cmyk.jpg=reencode progressive.jpg=transcode ");
+              "baseline.jpg=splice cmyk.jpg=reencode optimized.jpg=splice "
+              "progressive.jpg=transcode ");
     EXPECT_EQ(methods({"--dry-run", "--lossless", "--no-splice"}),
-              "baseline.jpg=transcode cmyk.jpg=reencode progressive.jpg=transcode ");
+              "baseline.jpg=transcode cmyk.jpg=reencode optimized.jpg=transcode "
+              "progressive.jpg=transcode ");
     EXPECT_EQ(methods({"--dry-run"}),
-              "baseline.jpg=reencode cmyk.jpg=reencode progressive.jpg=reencode ");
-    EXPECT_EQ(testing::ListFiles(album).size(), 3u);  // a dry run writes nothing
+              "baseline.jpg=reencode cmyk.jpg=reencode optimized.jpg=reencode "
+              "progressive.jpg=reencode ");
+    EXPECT_EQ(testing::ListFiles(album).size(), 4u);  // a dry run writes nothing
     EXPECT_EQ(methods({"--lossless", "--placement", "beside"}),
-              "baseline.jpg=splice cmyk.jpg=reencode progressive.jpg=transcode ");
+              "baseline.jpg=splice cmyk.jpg=reencode optimized.jpg=splice "
+              "progressive.jpg=transcode ");
 }
 
 // A header libjpeg warns about (JFIF 2.01, a revision it does not know) is no header the splice

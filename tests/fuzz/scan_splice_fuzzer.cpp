@@ -1,9 +1,11 @@
 // Any bytes through the splice's reading and writing of a scan: its markers found, the blocks of a
 // rectangle the last four bytes choose read (a JPEG ends there, and the splice reads nothing past
 // its end marker), and the photo written again with some of them
-// changed. What it writes must read back, by the splice and by libjpeg, with exactly the blocks it
-// was given and every other block as it was.
+// changed: their AC signs turned, which the tables code as they are, or values of other sizes,
+// fitted to the tables first. What it writes must read back, by the splice and by libjpeg, with
+// exactly the blocks it was given and every other block as it was.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -21,12 +23,16 @@ using stampora::ScanSplice;
 
 // The region's blocks with the sign of every AC coefficient turned: other blocks, whose codes the
 // photo's tables hold all the same.
-BlockRegion Changed(BlockRegion region) {
+BlockRegion Changed(BlockRegion region, bool resized) {
     for (auto& plane : region.Planes) {
         for (size_t at = 0; at < plane.Coefficients.size(); ++at) {
-            if (at % 64 != 0) {
-                plane.Coefficients[at] = static_cast<int16_t>(-plane.Coefficients[at]);
+            int value = plane.Coefficients[at];
+            if (resized) {
+                value = at % 64 == 0 ? value + 300 * (at / 64 % 3) - 300 : value * 5 + (at % 7 == 0);
+            } else if (at % 64 != 0) {
+                value = -value;
             }
+            plane.Coefficients[at] = static_cast<int16_t>(std::clamp(value, -1023, 1023));
         }
     }
     return region;
@@ -65,10 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < mask.size(); ++i) {
         mask[i] = ((choice[0] ^ choice[1]) >> (i % 8)) & 1;
     }
-    const BlockRegion changed = Changed(*blocks);
+    const bool resized = choice[3] & 1;
+    BlockRegion changed = Changed(*blocks, resized);
+    if (!(*splice)->FitToTables(changed, mask)) {
+        if (!resized) {
+            std::abort();  // blocks the tables code as they are need no fitting
+        }
+        return 0;
+    }
     std::vector<uint8_t> output;
     if (!(*splice)->Write(changed, mask, (*splice)->Segments(), output)) {
-        std::abort();  // the tables code every value the changed blocks hold
+        std::abort();  // the tables code every value the fitted blocks hold
     }
 
     // Read back by the splice: the changed blocks where the mask says, the others as they were.

@@ -2,17 +2,22 @@
 // block for block, what the transcode writes, with the same quantization tables and segments, and
 // libjpeg reads it without a complaint; the splice takes the stamp off again to the source's
 // blocks. Real camera photos, and JPEGs made with libjpeg's cjpeg in every sampling, with and
-// without restart markers, of odd sizes, with the stamp at each edge and end of the rows.
+// without restart markers, of odd sizes, with the stamp at each edge and end of the rows. Where
+// the photo's tables were optimized for it, the splice's stamp is the transcode's with its blocks
+// fitted to those tables, and reads as well.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "stamping/codec/jpeg_coefficients.h"
+#include "stamping/codec/jpeg_decoder.h"
 #include "stamping/jpeg_inspection.h"
 #include "stamping/lossless/scan_splice.h"
+#include "stamping/lossless/stamp_record.h"
 #include "stamping/process_photo.h"
 #include "support/test_support.h"
 
@@ -61,6 +66,66 @@ std::vector<std::string> ReadingComplaints(const std::vector<uint8_t>& file) {
     return read ? (*read)->Warnings() : std::vector<std::string>{"cannot be read"};
 }
 
+// The transcode's blocks with the stamp's fitted to the source's Huffman tables, as the splice
+// fits them; the iMCUs the stamp changed are those whose blocks differ from the source's.
+BlockRegion FittedTranscode(const std::vector<uint8_t>& source,
+                            const std::vector<uint8_t>& transcoded) {
+    std::vector<JpegSegment> segments;
+    for (auto& [marker, data] : SegmentsWithPayloads(transcoded)) {
+        segments.push_back({marker, data});
+    }
+    const auto record = FindRecord(segments);
+    auto photo = JpegCoefficients::Read(transcoded, JpegCoefficients::Arrays::Own);
+    auto before = JpegCoefficients::Read(source, JpegCoefficients::Arrays::Own);
+    auto splice = ScanSplice::Read(source);
+    if (!record || !record->has_value() || !photo || !before || !splice) {
+        ADD_FAILURE() << "cannot be read";
+        return {};
+    }
+    const StampRecord& area = **record;
+    if (area.McuColumns > 0) {
+        BlockRegion stamp = (*photo)->Copy(area.McuX, area.McuY, area.McuColumns, area.McuRows);
+        const BlockRegion was =
+            (*before)->Copy(area.McuX, area.McuY, area.McuColumns, area.McuRows);
+        std::vector<bool> changed(static_cast<size_t>(area.McuColumns * area.McuRows));
+        const JpegLayout& layout = (*photo)->Layout();
+        for (size_t c = 0; c < stamp.Planes.size(); ++c) {
+            const auto& plane = stamp.Planes[c];
+            for (size_t at = 0; at < plane.Coefficients.size(); ++at) {
+                const int block = static_cast<int>(at / 64);
+                const int x = block % plane.Columns / layout.Components[c].HorizontalSampling;
+                const int y = block / plane.Columns / layout.Components[c].VerticalSampling;
+                if (plane.Coefficients[at] != was.Planes[c].Coefficients[at]) {
+                    changed[static_cast<size_t>(y * area.McuColumns + x)] = true;
+                }
+            }
+        }
+        EXPECT_TRUE((*splice)->Blocks(area.McuX, area.McuY, area.McuColumns, area.McuRows));
+        EXPECT_TRUE((*splice)->FitToTables(stamp, changed));
+        (*photo)->Paste(stamp, changed);
+    }
+    std::vector<uint8_t> fitted;
+    EXPECT_TRUE((*photo)->Write((*photo)->Segments(), fitted));
+    return AllBlocks(fitted);
+}
+
+// How far a stamped photo's pixels stand from the source's, as a root mean square.
+double StampContrast(const std::vector<uint8_t>& stamped, const std::vector<uint8_t>& source) {
+    DecodedPhoto a, b;
+    if (!DecodeJpeg(stamped, DecodeExtent::FullImage, a) ||
+        !DecodeJpeg(source, DecodeExtent::FullImage, b)) {
+        ADD_FAILURE() << "cannot be decoded";
+        return 0;
+    }
+    double sum = 0;
+    const size_t bytes = a.Stride * static_cast<size_t>(a.Height);
+    for (size_t at = 0; at < bytes; ++at) {
+        const double difference = static_cast<double>(a.Pixels.Data()[at]) - b.Pixels.Data()[at];
+        sum += difference * difference;
+    }
+    return std::sqrt(sum / static_cast<double>(bytes));
+}
+
 struct Place {
     const char* name;
     VerticalEdge edge;
@@ -106,7 +171,12 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
     }
     const auto one = ReadBytes(spliced);
     const auto two = ReadBytes(transcoded);
-    EXPECT_TRUE(SameBlocks(AllBlocks(one), AllBlocks(two)));
+    // With the standard tables, the fitting changes nothing.
+    EXPECT_TRUE(SameBlocks(AllBlocks(one), a.Method == StampMethod::Splice
+                                               ? FittedTranscode(original, two)
+                                               : AllBlocks(two)));
+    const double contrast = StampContrast(one, original);
+    EXPECT_NEAR(contrast, StampContrast(two, original), 0.1 * contrast);
     EXPECT_TRUE(CodingOf(one) == CodingOf(original));
     EXPECT_EQ(Segments(one), Segments(two));
     EXPECT_EQ(ReadingComplaints(one), ReadingComplaints(two));
@@ -144,10 +214,15 @@ TEST(ScanSplice, GivesTheTranscodesBlocksOnEverySharedPhoto) {
         // Every other photo with the stamp in its top left corner, the others at the default place.
         const Place& place = Places[photos % 2 == 0 ? 0 : 2];
         SCOPED_TRACE(entry.path().string() + ", " + place.name);
-        spliced += CompareThePaths(source, place, folder.Path()) == StampMethod::Splice ? 1 : 0;
+        const auto method = CompareThePaths(source, place, folder.Path());
+        spliced += method == StampMethod::Splice ? 1 : 0;
         ++photos;
+        // Every undamaged baseline photo of one scan, whatever its Huffman tables.
+        const auto bytes = ReadBytes(source);
+        if (ScanSplice::Read(bytes) && ReadingComplaints(bytes).empty()) {
+            EXPECT_EQ(method, StampMethod::Splice);
+        }
     }
-    // Most camera photos are baseline with the standard tables; the rest are not all.
     EXPECT_GT(spliced, photos / 2);
 }
 
@@ -190,9 +265,39 @@ TEST(ScanSplice, GivesTheTranscodesBlocksInEverySamplingAndRestartInterval) {
     }
 }
 
-// Optimized tables hold only the codes the photo uses: where the new blocks need another, the
-// transcode serves the photo, with the same result.
-TEST(ScanSplice, TablesWithoutACodeTheStampNeedsLeaveThePhotoToTheTranscode) {
+// Optimized tables hold only the codes the photo uses: the splice serves the photo all the same,
+// the stamp's blocks fitted to them. cjpeg's at several qualities and in each sampling, with
+// restart markers too, and ImageMagick's.
+TEST(ScanSplice, ServesPhotosWhoseTablesWereOptimizedForThem) {
+    TempFolder folder;
+    const auto pixels = folder / "pixels.ppm";
+    ASSERT_EQ(RunCommand("convert " + ShellQuote(SharedPhoto("recurser/Landscape_1.jpg").string()) +
+                         " -crop 1000x640+400+400 +repage " + ShellQuote(pixels.string()))
+                  .ExitCode,
+              0);
+    const std::string input = ShellQuote(pixels.string());
+    const std::string made[] = {
+        "cjpeg -optimize -quality 50 -sample 1x1 " + input,
+        "cjpeg -optimize -quality 75 -sample 2x1 -restart 1 " + input,
+        "cjpeg -optimize -quality 95 -sample 2x2 " + input,
+        "cjpeg -optimize -quality 60 -sample 1x2 -restart 7B " + input,
+        "cjpeg -optimize -quality 85 -grayscale " + input,
+        "convert " + input + " -quality 85 jpg:-",
+        "convert " + input + " -quality 60 -sampling-factor 4:4:4 jpg:-",
+    };
+    int index = 0;
+    for (const auto& command : made) {
+        const auto source = folder / "optimized.jpg";
+        ASSERT_EQ(RunCommand(command + " > " + ShellQuote(source.string())).ExitCode, 0);
+        const Place& place = Places[index++ % 3];
+        SCOPED_TRACE(command + ", " + place.name);
+        EXPECT_EQ(CompareThePaths(source, place, folder.Path()), StampMethod::Splice);
+    }
+}
+
+// Tables so bare (a flat picture's) that no blocks they code come near the stamp: the transcode
+// serves the photo, with the same result.
+TEST(ScanSplice, TablesThatCodeNoBlocksNearTheStampLeaveThePhotoToTheTranscode) {
     TempFolder folder;
     const auto source = folder / "optimized.jpg";
     ASSERT_EQ(RunCommand("convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50 > " +

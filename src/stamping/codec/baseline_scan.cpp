@@ -50,10 +50,31 @@ bool ReadHuffmanTables(std::span<const uint8_t> body, BaselineScan& scan) {
     return true;
 }
 
+// One DQT segment's tables into the scan's.
+bool ReadQuantTables(std::span<const uint8_t> body, BaselineScan& scan) {
+    size_t at = 0;
+    while (at < body.size()) {
+        const size_t bytes = (body[at] >> 4) == 0 ? 1 : 2;
+        const int slot = body[at] & 15;
+        if (slot > 3 || (body[at] >> 4) > 1 || body.size() - at - 1 < 64 * bytes) {
+            return false;
+        }
+        std::array<uint16_t, 64> table{};
+        for (size_t k = 0; k < 64; ++k) {
+            table[k] = static_cast<uint16_t>(
+                ReadNumber(body, at + 1 + k * bytes, static_cast<int>(bytes)));
+        }
+        scan.QuantTables[static_cast<size_t>(slot)] = table;
+        at += 1 + 64 * bytes;
+    }
+    return true;
+}
+
 struct FrameComponent {
     int Id = 0;
     int H = 1;
     int V = 1;
+    int Quant = 0;
 };
 
 Result<std::vector<FrameComponent>> ReadFrame(std::span<const uint8_t> body, BaselineScan& scan) {
@@ -73,7 +94,7 @@ Result<std::vector<FrameComponent>> ReadFrame(std::span<const uint8_t> body, Bas
     std::vector<FrameComponent> frame;
     for (size_t c = 0; c < count; ++c) {
         const uint8_t* entry = &body[6 + 3 * c];
-        frame.push_back({entry[0], entry[1] >> 4, entry[1] & 15});
+        frame.push_back({entry[0], entry[1] >> 4, entry[1] & 15, entry[2] & 3});
         if (frame.back().H < 1 || frame.back().H > 4 || frame.back().V < 1 ||
             frame.back().V > 4) {
             return Refused("bad sampling factors");
@@ -104,6 +125,7 @@ Result<> ReadScanHeader(std::span<const uint8_t> body, const std::vector<FrameCo
         component.VerticalSampling = frame[c].V;
         component.DcTable = entry[1] >> 4;
         component.AcTable = entry[1] & 15;
+        component.QuantTable = frame[c].Quant;
         if (entry[0] != frame[c].Id || component.DcTable > 3 || component.AcTable > 3 ||
             !scan.DcTables[static_cast<size_t>(component.DcTable)] ||
             !scan.AcTables[static_cast<size_t>(component.AcTable)]) {
@@ -214,6 +236,9 @@ Result<BaselineScan> ReadBaselineScan(std::span<const uint8_t> file) {
             scan.Tables.push_back(whole);
         }
         if (marker == Dqt) {
+            if (!ReadQuantTables(body, scan)) {
+                return Refused("a damaged quantization table");
+            }
             continue;
         }
         if (marker == Dht) {

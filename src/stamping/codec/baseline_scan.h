@@ -20,6 +20,7 @@ struct ScanComponent {
     int AcTable = 0;
     int BlocksAcross = 0;  // the component's own blocks, without those that only fill an MCU
     int BlocksDown = 0;
+    int QuantTable = 0;
 };
 
 // Where a bit of a scan's entropy-coded data stands in the file: the byte that holds it (never a
@@ -38,6 +39,7 @@ struct BaselineScan {
     std::vector<ScanComponent> Components;
     std::array<std::optional<HuffmanTable>, 4> DcTables;
     std::array<std::optional<HuffmanTable>, 4> AcTables;
+    std::array<std::optional<std::array<uint16_t, 64>>, 4> QuantTables;  // in zigzag order
     int RestartInterval = 0;  // MCUs, 0 for none
     int McuColumns = 0;
     int McuRows = 0;

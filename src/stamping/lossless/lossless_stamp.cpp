@@ -140,6 +140,9 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
             return drawn.Failure();
         }
         stamp = std::move(*drawn);
+        if (auto fitted = (*splice)->FitToTables(stamp.Blocks, stamp.Changed); !fitted) {
+            return fitted;
+        }
     }
     if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
                                      WithRecord((*splice)->Segments(), stamp.Record), output);

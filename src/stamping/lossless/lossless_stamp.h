@@ -14,8 +14,9 @@ namespace stampora {
 // The two ways a lossless stamp goes on or comes off. The splice reads the entropy-coded data
 // only as far as the stamp's blocks, codes those again with the photo's own Huffman tables and
 // carries every other byte over as it was; it serves sequential Huffman-coded photos of one scan.
-// Where it cannot serve (another kind of JPEG, damaged data, tables without a code the new blocks
-// need), libjpeg reads every block and writes it again: the transcode.
+// Where the tables (optimized for the photo) lack a code a new block needs, the block is changed
+// to the nearest one they code. Where it cannot serve (another kind of JPEG, damaged data, tables
+// that code no such block), libjpeg reads every block and writes it again: the transcode.
 enum class LosslessPath { Splice, Transcode };
 enum class LosslessPaths { SpliceWherePossible, TranscodeOnly };
 

@@ -1,9 +1,11 @@
 #include "stamping/lossless/scan_splice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "stamping/codec/block_coding.h"
 #include "stamping/codec/byte_order.h"
+#include "stamping/codec/constrained_coding.h"
 
 namespace stampora {
 
@@ -205,6 +207,143 @@ bool ScanSplice::Changed(int mcu, const BlockRegion& region, const std::vector<b
     return mask.empty() || mask[static_cast<size_t>(y * region.McuColumns + x)];
 }
 
+const ScanSplice::KeptMcu* ScanSplice::Kept(int mcu) const {
+    const int slot = Slot(mcu);
+    return slot >= 0 && keptMcus_[static_cast<size_t>(slot)].Read
+               ? &keptMcus_[static_cast<size_t>(slot)]
+               : nullptr;
+}
+
+bool ScanSplice::SameInterval(int a, int b) const {
+    return scan_.IntervalOf(a) == scan_.IntervalOf(b);
+}
+
+// Run by run of changed MCUs in coding order: each component's DC values as one chain, from the
+// predictor the file has before the run to the DC value of the block after it, then each block's
+// AC coefficients on their own.
+Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& mask) const {
+    const Error cannot = Refused("the photo's Huffman tables cannot code the new blocks");
+    std::vector<CodableSymbols> symbols;
+    for (const BlockCoding& block : mcuBlocks_) {
+        symbols.push_back(CodableBy(*block.Dc, *block.Ac));
+    }
+    if (std::all_of(symbols.begin(), symbols.end(),
+                    [](const CodableSymbols& each) { return each.All(); })) {
+        return {};  // any block fits
+    }
+    std::vector<std::array<uint16_t, 64>> steps(mcuBlocks_.size());
+    for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
+        const auto& table = scan_.QuantTables[static_cast<size_t>(
+            scan_.Components[static_cast<size_t>(mcuBlocks_[b].Component)].QuantTable)];
+        steps[b] = table ? *table : std::array<uint16_t, 64>{};
+        if (!table) {
+            steps[b].fill(1);
+        }
+    }
+    // How far the stamp moves the photo's blocks, as drawn and as fitted, each coefficient weighed
+    // by its step as the pixels weigh it.
+    double drawn = 0, fitted = 0;
+    const auto weigh = [&](size_t b, const int16_t* from, const int16_t* to) {
+        double sum = 0;
+        for (size_t k = 0; k < BlockSize; ++k) {
+            const double change =
+                (to[ZigzagToNatural[k]] - from[ZigzagToNatural[k]]) * static_cast<double>(steps[b][k]);
+            sum += change * change;
+        }
+        return sum;
+    };
+    const int columns = scan_.McuColumns;
+    const size_t mcuSize = mcuBlocks_.size() * BlockSize;
+    std::vector<int16_t*> chain;
+    std::vector<int16_t> asDrawn;
+    // An MCU whose new blocks are its own again is left as it is: its DC value, too, stays.
+    const auto changed = [&](int mcu) {
+        if (!Changed(mcu, region, mask)) {
+            return false;
+        }
+        const int16_t* original = &kept_[static_cast<size_t>(Slot(mcu)) * mcuSize];
+        for (size_t b = 0; b < mcuBlocks_.size(); ++b, original += BlockSize) {
+            const int16_t* coefficients = InRegion(
+                region, mcuBlocks_[b], mcu % columns - region.McuX, mcu / columns - region.McuY);
+            if (!std::equal(original, original + BlockSize, coefficients)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < region.McuRows; ++y) {
+        for (int x = 0; x < region.McuColumns; ++x) {
+            const int first = (region.McuY + y) * columns + region.McuX + x;
+            if (!changed(first) ||
+                (first > 0 && changed(first - 1) && SameInterval(first - 1, first))) {
+                continue;
+            }
+            int last = first;
+            while (last + 1 < scan_.McuCount() && changed(last + 1) &&
+                   SameInterval(last, last + 1)) {
+                ++last;
+            }
+            const KeptMcu* start = Kept(first);
+            const bool followed = last + 1 < scan_.McuCount() && SameInterval(last, last + 1);
+            const KeptMcu* after = followed ? Kept(last + 1) : nullptr;
+            if (start == nullptr || (followed && after == nullptr)) {
+                return cannot;
+            }
+            const auto block = [&](int mcu, size_t b) {
+                return InRegion(region, mcuBlocks_[b], mcu % columns - region.McuX,
+                                mcu / columns - region.McuY);
+            };
+            asDrawn.clear();
+            for (int mcu = first; mcu <= last; ++mcu) {
+                for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
+                    asDrawn.insert(asDrawn.end(), block(mcu, b), block(mcu, b) + BlockSize);
+                }
+            }
+            for (size_t c = 0; c < layout_.Components.size(); ++c) {
+                chain.clear();
+                size_t firstOfComponent = mcuBlocks_.size();
+                for (int mcu = first; mcu <= last; ++mcu) {
+                    for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
+                        if (mcuBlocks_[b].Component == static_cast<int>(c)) {
+                            firstOfComponent = std::min(firstOfComponent, b);
+                            chain.push_back(block(mcu, b));
+                        }
+                    }
+                }
+                std::optional<int> afterDc;
+                if (after != nullptr) {
+                    const size_t slot = static_cast<size_t>(Slot(last + 1));
+                    afterDc = kept_[(slot * mcuBlocks_.size() + firstOfComponent) * BlockSize];
+                }
+                if (!FitDcChain(symbols[firstOfComponent].DcSizes, start->Before[c], afterDc,
+                                chain)) {
+                    return cannot;
+                }
+            }
+            const int16_t* wanted = asDrawn.data();
+            for (int mcu = first; mcu <= last; ++mcu) {
+                const int16_t* original = &kept_[static_cast<size_t>(Slot(mcu)) * mcuSize];
+                for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
+                    int16_t* coefficients = block(mcu, b);
+                    if (!FitAcToTable(symbols[b], steps[b], coefficients)) {
+                        return cannot;
+                    }
+                    drawn += weigh(b, original + b * BlockSize, wanted);
+                    fitted += weigh(b, original + b * BlockSize, coefficients);
+                    wanted += BlockSize;
+                }
+            }
+        }
+    }
+    // The stamp's contrast against the photo, within a tenth of what was drawn: it reads as drawn.
+    constexpr double MostChange = 0.1;
+    const double contrast = drawn > 0 ? std::sqrt(fitted / drawn) : 1;
+    if (std::abs(contrast - 1) > MostChange) {
+        return Refused("the photo's Huffman tables code no blocks near enough to the stamp's");
+    }
+    return {};
+}
+
 bool ScanSplice::WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu,
                           const BlockRegion& region, const std::vector<bool>& mask) const {
     const int slot = Slot(mcu);
@@ -304,12 +443,7 @@ Result<> ScanSplice::WriteInterval(ScanBitWriter& writer, int interval,
     ScanPosition cursor{scan_.IntervalStart(interval), 0};
     int next = scan_.RestartInterval == 0 ? 0 : scan_.FirstMcuOf(interval);
     Predictors predictors{};
-    const auto kept = [&](int mcu) -> const KeptMcu* {
-        const int slot = Slot(mcu);
-        return slot >= 0 && keptMcus_[static_cast<size_t>(slot)].Read
-                   ? &keptMcus_[static_cast<size_t>(slot)]
-                   : nullptr;
-    };
+    const auto kept = [&](int mcu) { return Kept(mcu); };
     for (const Span& span : spans) {
         if (span.First > next) {
             const KeptMcu* first = kept(span.First);

@@ -36,6 +36,12 @@ class ScanSplice {
     // kind Unserved where the data is damaged on the way.
     Result<BlockRegion> Blocks(int mcuX, int mcuY, int columns, int rows);
 
+    // The region's blocks in the iMCUs the mask marks changed where they must be to the nearest
+    // the photo's Huffman tables code, their DC values too, so that the blocks after them keep
+    // theirs; the region must be the rectangle last asked of Blocks. A failure of kind Unserved
+    // where no blocks fit the tables.
+    Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask) const;
+
     // The photo again, with the region's blocks in place of its own in the iMCUs the mask marks
     // (row by row over the region; an empty mask marks them all), the segments given in place of
     // the file's APPn and COM segments, and nothing after its end marker. The region must lie in
@@ -74,6 +80,8 @@ class ScanSplice {
     bool ReadMcu(ScanBitReader& reader, Predictors& predictors, int16_t* blocks) const;
     bool WriteMcu(ScanBitWriter& writer, Predictors& predictors, int mcu,
                   const BlockRegion& region, const std::vector<bool>& mask) const;
+    const KeptMcu* Kept(int mcu) const;
+    bool SameInterval(int a, int b) const;
     bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
     std::vector<Span> ChangedSpans(const BlockRegion& region, const std::vector<bool>& mask) const;
     Result<> WriteInterval(ScanBitWriter& writer, int interval, std::span<const Span> spans,

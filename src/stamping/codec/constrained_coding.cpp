@@ -1,0 +1,294 @@
+#include "stamping/codec/constrained_coding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "stamping/codec/block_coding.h"
+
+namespace stampora {
+
+namespace {
+
+int SizeOf(int value) {
+    return value == 0 ? 0 : std::bit_width(static_cast<unsigned>(std::abs(value)));
+}
+
+// Closed ranges of whole numbers, sorted and apart from one another.
+struct Range {
+    int Low;
+    int High;
+};
+using Ranges = std::vector<Range>;
+
+constexpr Range DcValues{MinDcValue, MaxDcValue};
+
+void Normalize(Ranges& ranges, Range within) {
+    for (Range& range : ranges) {
+        range = {std::max(range.Low, within.Low), std::min(range.High, within.High)};
+    }
+    std::erase_if(ranges, [](const Range& range) { return range.Low > range.High; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const Range& a, const Range& b) { return a.Low < b.Low; });
+    size_t kept = 0;
+    for (const Range& range : ranges) {
+        if (kept > 0 && range.Low <= ranges[kept - 1].High + 1) {
+            ranges[kept - 1].High = std::max(ranges[kept - 1].High, range.High);
+        } else {
+            ranges[kept++] = range;
+        }
+    }
+    ranges.resize(kept);
+}
+
+// The DC differences of the sizes the table codes.
+Ranges Differences(uint16_t sizes) {
+    Ranges ranges;
+    for (int size = 0; size <= 11; ++size) {
+        if ((sizes >> size & 1) == 0) {
+            continue;
+        }
+        if (size == 0) {
+            ranges.push_back({0, 0});
+        } else {
+            ranges.push_back({-((1 << size) - 1), -(1 << (size - 1))});
+            ranges.push_back({1 << (size - 1), (1 << size) - 1});
+        }
+    }
+    Normalize(ranges, {-4096, 4096});
+    return ranges;
+}
+
+// The values from which a difference leads into `to`.
+Ranges Before(const Ranges& to, const Ranges& differences) {
+    Ranges from;
+    for (const Range& target : to) {
+        for (const Range& step : differences) {
+            from.push_back({target.Low - step.High, target.High - step.Low});
+        }
+    }
+    Normalize(from, DcValues);
+    return from;
+}
+
+bool SameRanges(const Ranges& a, const Ranges& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Range& x, const Range& y) {
+        return x.Low == y.Low && x.High == y.High;
+    });
+}
+
+// The value nearest `target` among the predictor plus a difference, within `allowed`.
+std::optional<int> Nearest(int predictor, const Ranges& differences, const Ranges& allowed,
+                           int target) {
+    std::optional<int> best;
+    const auto consider = [&](int value) {
+        if (!best || std::abs(value - target) < std::abs(*best - target)) {
+            best = value;
+        }
+    };
+    for (const Range& step : differences) {
+        const Range reach{predictor + step.Low, predictor + step.High};
+        for (const Range& range : allowed) {
+            const int low = std::max(reach.Low, range.Low);
+            const int high = std::min(reach.High, range.High);
+            if (low <= high) {
+                consider(std::clamp(target, low, high));
+            }
+        }
+    }
+    return best;
+}
+
+// The value of one of the sizes given nearest `target`, and how far from it.
+struct Choice {
+    int Value = 0;
+    int64_t Cost = std::numeric_limits<int64_t>::max();
+};
+
+Choice NearestAc(uint16_t sizes, int target) {
+    Choice best;
+    const int magnitude = std::abs(target);
+    for (int size = 1; size <= 10; ++size) {
+        if ((sizes >> size & 1) == 0) {
+            continue;
+        }
+        const int value = std::clamp(magnitude, 1 << (size - 1), (1 << size) - 1);
+        const int64_t cost = int64_t{value - magnitude} * (value - magnitude);
+        if (cost < best.Cost) {
+            best = {target < 0 ? -value : value, cost};
+        }
+    }
+    return best;
+}
+
+bool Codable(const CodableSymbols& symbols, const int16_t* zigzag) {
+    int run = 0;
+    for (int k = 1; k < 64; ++k) {
+        const int value = zigzag[k];
+        if (value == 0) {
+            ++run;
+            continue;
+        }
+        if ((run >= 16 && !symbols.ZeroRun) || std::abs(value) > MaxAcMagnitude ||
+            (symbols.AcSizes[static_cast<size_t>(run % 16)] >> SizeOf(value) & 1) == 0) {
+            return false;
+        }
+        run = 0;
+    }
+    return run == 0 || symbols.EndOfBlock;
+}
+
+// The nearest coding, as a walk from coded coefficient to coded coefficient, dropping those
+// between; a coefficient may also be coded where the block has a zero, to break a run.
+bool FitByWalk(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
+               int16_t* zigzag) {
+    constexpr int64_t None = std::numeric_limits<int64_t>::max();
+    std::array<int64_t, 64> weight{};
+    std::array<int64_t, 64> dropped{};  // the cost of dropping every coefficient up to k
+    for (size_t k = 1; k < 64; ++k) {
+        weight[k] = int64_t{steps[k]} * steps[k];
+        dropped[k] = dropped[k - 1] + weight[k] * zigzag[k] * zigzag[k];
+    }
+    std::array<int64_t, 64> cost;
+    cost.fill(None);
+    std::array<int, 64> from{};
+    std::array<int, 64> value{};
+    cost[0] = 0;
+    std::array<Choice, 16> choices;  // for the coefficient at k, by the run before it
+    for (int k = 1; k < 64; ++k) {
+        for (size_t run = 0; run < 16; ++run) {
+            choices[run] = NearestAc(symbols.AcSizes[run], zigzag[k]);
+        }
+        const int nearest = symbols.ZeroRun ? 0 : std::max(0, k - 16);
+        for (int j = nearest; j < k; ++j) {
+            const Choice& choice = choices[static_cast<size_t>((k - j - 1) % 16)];
+            if (cost[static_cast<size_t>(j)] == None || choice.Cost == None) {
+                continue;
+            }
+            const int64_t total =
+                cost[static_cast<size_t>(j)] + dropped[static_cast<size_t>(k - 1)] -
+                dropped[static_cast<size_t>(j)] + choice.Cost * weight[static_cast<size_t>(k)];
+            if (total < cost[static_cast<size_t>(k)]) {
+                cost[static_cast<size_t>(k)] = total;
+                from[static_cast<size_t>(k)] = j;
+                value[static_cast<size_t>(k)] = choice.Value;
+            }
+        }
+    }
+    int last = -1;
+    int64_t best = None;
+    for (int j = 0; j < 64; ++j) {
+        if (cost[static_cast<size_t>(j)] == None || (j < 63 && !symbols.EndOfBlock)) {
+            continue;
+        }
+        const int64_t total =
+            cost[static_cast<size_t>(j)] + dropped[63] - dropped[static_cast<size_t>(j)];
+        if (total < best) {
+            best = total;
+            last = j;
+        }
+    }
+    if (last < 0) {
+        return false;
+    }
+    std::fill(zigzag + 1, zigzag + 64, int16_t{0});
+    for (int k = last; k > 0; k = from[static_cast<size_t>(k)]) {
+        zigzag[k] = static_cast<int16_t>(value[static_cast<size_t>(k)]);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CodableSymbols::All() const {
+    constexpr uint16_t EveryAcSize = 0x7FE;  // 1 to 10
+    return DcSizes == 0xFFF && ZeroRun && EndOfBlock &&
+           std::all_of(AcSizes.begin(), AcSizes.end(),
+                       [](uint16_t sizes) { return sizes == EveryAcSize; });
+}
+
+CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac) {
+    CodableSymbols symbols;
+    for (int size = 0; size <= 11; ++size) {
+        if (dc.CodeLength[static_cast<size_t>(size)] != 0) {
+            symbols.DcSizes |= static_cast<uint16_t>(1u << size);
+        }
+    }
+    for (int run = 0; run < 16; ++run) {
+        for (int size = 1; size <= 10; ++size) {
+            if (ac.CodeLength[static_cast<size_t>(run << 4 | size)] != 0) {
+                symbols.AcSizes[static_cast<size_t>(run)] |= static_cast<uint16_t>(1u << size);
+            }
+        }
+    }
+    symbols.ZeroRun = ac.CodeLength[0xF0] != 0;
+    symbols.EndOfBlock = ac.CodeLength[0x00] != 0;
+    return symbols;
+}
+
+bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
+                  int16_t* block) {
+    std::array<int16_t, 64> zigzag;
+    for (size_t k = 0; k < 64; ++k) {
+        zigzag[k] = block[ZigzagToNatural[k]];
+    }
+    if (Codable(symbols, zigzag.data())) {
+        return true;
+    }
+    for (size_t k = 1; k < 64; ++k) {
+        zigzag[k] =
+            static_cast<int16_t>(std::clamp<int>(zigzag[k], -MaxAcMagnitude, MaxAcMagnitude));
+    }
+    if (!FitByWalk(symbols, steps, zigzag.data())) {
+        return false;
+    }
+    for (size_t k = 1; k < 64; ++k) {
+        block[ZigzagToNatural[k]] = zigzag[k];
+    }
+    return true;
+}
+
+bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,
+                std::span<int16_t* const> blocks) {
+    const Ranges differences = Differences(dcSizes);
+    // Backwards from the block after: the values from which it can still be reached, until they
+    // are every value (or stay as they are), which holds for the blocks before too.
+    std::vector<Ranges> reaching;  // from the last block back
+    if (after) {
+        Ranges last;
+        for (const Range& step : differences) {
+            last.push_back({*after - step.High, *after - step.Low});
+        }
+        Normalize(last, DcValues);
+        reaching.push_back(std::move(last));
+        while (reaching.size() < blocks.size()) {
+            const Ranges& next = reaching.back();
+            if (next.size() == 1 && next[0].Low == DcValues.Low && next[0].High == DcValues.High) {
+                break;
+            }
+            Ranges earlier = Before(next, differences);
+            if (SameRanges(earlier, next)) {
+                break;
+            }
+            reaching.push_back(std::move(earlier));
+        }
+    }
+    const Ranges everything{DcValues};
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const size_t fromEnd = blocks.size() - 1 - i;
+        const Ranges& allowed =
+            reaching.empty() ? everything : reaching[std::min(fromEnd, reaching.size() - 1)];
+        const int target = std::clamp<int>(blocks[i][0], MinDcValue, MaxDcValue);
+        const auto value = Nearest(predictor, differences, allowed, target);
+        if (!value) {
+            return false;
+        }
+        blocks[i][0] = static_cast<int16_t>(*value);
+        predictor = *value;
+    }
+    return true;
+}
+
+}  // namespace stampora

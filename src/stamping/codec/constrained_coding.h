@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "stamping/codec/huffman_table.h"
+
+namespace stampora {
+
+// Blocks of our own making coded within tables made for other blocks (a photo's optimized
+// Huffman tables hold only the symbols its own blocks use): each block changed to the nearest
+// one whose every symbol has a code.
+
+// The symbols a pair of tables has codes for.
+struct CodableSymbols {
+    uint16_t DcSizes = 0;                // bit s: a DC difference of s bits
+    std::array<uint16_t, 16> AcSizes{};  // by run of zeros: bit s, a value of s bits after it
+    bool ZeroRun = false;                // sixteen zeros (ZRL)
+    bool EndOfBlock = false;
+
+    // Whether every block of 8-bit samples can be coded (as with the standard tables).
+    bool All() const;
+};
+CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac);
+
+// A block's AC coefficients (natural order) changed, where they must be, to the nearest the
+// table codes: a value clamped to a size it has, a coefficient dropped or one put in to break a
+// run of zeros, the block ended earlier. False where no coding fits (no end of block and none
+// that ends at the last coefficient). Nearest in the pixels: each coefficient's change weighed by
+// its quantization step (`steps`, in zigzag order).
+bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
+                  int16_t* block);
+
+// One component's DC values along a chain of new blocks in coding order, changed to the nearest
+// whose differences the table codes, from the predictor before the chain and, when given, to the
+// value of the block after it, which stays as it is. False where no values fit.
+bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,
+                std::span<int16_t* const> blocks);
+
+}  // namespace stampora

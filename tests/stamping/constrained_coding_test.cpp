@@ -1,0 +1,105 @@
+// Blocks fitted to tables that lack symbols: what is changed is only what must be, the chain of DC
+// values still reaches the block after it, and where nothing fits, the fitting says so.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "stamping/codec/block_coding.h"
+#include "stamping/codec/constrained_coding.h"
+
+namespace stampora {
+namespace {
+
+std::array<uint16_t, 64> UnitSteps() {
+    std::array<uint16_t, 64> steps{};
+    steps.fill(1);
+    return steps;
+}
+
+// A block with the given AC values, in zigzag order from the first.
+std::array<int16_t, 64> Block(std::vector<int> zigzag) {
+    std::array<int16_t, 64> block{};
+    for (size_t k = 0; k < zigzag.size(); ++k) {
+        block[ZigzagToNatural[k + 1]] = static_cast<int16_t>(zigzag[k]);
+    }
+    return block;
+}
+
+std::vector<int> Zigzag(const std::array<int16_t, 64>& block, size_t count) {
+    std::vector<int> values;
+    for (size_t k = 1; k <= count; ++k) {
+        values.push_back(block[ZigzagToNatural[k]]);
+    }
+    return values;
+}
+
+TEST(ConstrainedCoding, AcValuesAreClampedDroppedOrTheirRunsBroken) {
+    CodableSymbols symbols;
+    symbols.EndOfBlock = true;
+    symbols.AcSizes[0] = 0b1110;  // sizes 1 to 3 after no zeros
+    symbols.AcSizes[1] = 0b0010;  // size 1 after one zero
+    struct Case {
+        const char* name;
+        std::vector<int> given;
+        std::vector<int> fitted;
+    } cases[] = {
+        {"a codable block as it was", {3, 0, -1, 0}, {3, 0, -1, 0}},
+        {"values clamped to the largest size", {20, -9, 0, 0}, {7, -7, 0, 0}},
+        // After one zero only a size of one: a value put in to end the run costs less.
+        {"a run broken by a value put in", {1, 0, 6, 0}, {1, 1, 6, 0}},
+        {"a run with no code broken", {1, 0, 0, 3}, {1, 0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = Block(c.given);
+        ASSERT_TRUE(FitAcToTable(symbols, UnitSteps(), block.data()));
+        EXPECT_EQ(Zigzag(block, 4), c.fitted);
+    }
+    // No run of sixteen zeros (ZRL): the value after it goes.
+    auto far = Block({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+    ASSERT_TRUE(FitAcToTable(symbols, UnitSteps(), far.data()));
+    EXPECT_EQ(Zigzag(far, 19), Zigzag(Block({2}), 19));
+}
+
+TEST(ConstrainedCoding, WithoutAnEndOfBlockOnlyABlockReachingTheLastCoefficientFits) {
+    CodableSymbols symbols;  // not one AC symbol
+    auto ending = Block({});
+    EXPECT_FALSE(FitAcToTable(symbols, UnitSteps(), ending.data()));
+    symbols.AcSizes[0] = 0b10;  // values put in up to the last place
+    ASSERT_TRUE(FitAcToTable(symbols, UnitSteps(), ending.data()));
+    EXPECT_NE(ending[ZigzagToNatural[63]], 0);
+}
+
+TEST(ConstrainedCoding, TheDcChainReachesTheBlockAfterIt) {
+    const uint16_t sizes = 0b111;  // differences of at most 3
+    std::array<std::array<int16_t, 64>, 4> blocks{};
+    const int wanted[] = {40, 40, 40, 40};
+    std::vector<int16_t*> chain;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i][0] = static_cast<int16_t>(wanted[i]);
+        chain.push_back(blocks[i].data());
+    }
+    ASSERT_TRUE(FitDcChain(sizes, 30, 25, chain));
+    int predictor = 30;
+    for (const auto& block : blocks) {
+        EXPECT_LE(std::abs(block[0] - predictor), 3);
+        predictor = block[0];
+    }
+    EXPECT_LE(std::abs(25 - predictor), 3);
+    EXPECT_EQ(blocks[0][0], 33);  // towards the value drawn as far as the table goes
+    // Too far for four differences of at most 3.
+    EXPECT_FALSE(FitDcChain(sizes, 30, 60, chain));
+    // A size the table lacks is passed over: only 0 and a size of 2 (2 to 3) here.
+    blocks[0][0] = 31;
+    ASSERT_TRUE(FitDcChain(0b101, 30, std::nullopt, std::span(chain).first(1)));
+    EXPECT_NE(blocks[0][0], 31);
+    EXPECT_LE(std::abs(blocks[0][0] - 31), 1);
+}
+
+}  // namespace
+}  // namespace stampora
