@@ -134,6 +134,7 @@ void TMainPage::BuildFontPage() {
         });
     }
 
+    BuildPresets();
     FontDialog = new QFontDialog(this);
     ShowPersianSample(FontDialog);
     ColorDialog = new QColorDialog(this);

@@ -212,7 +212,10 @@ def main():
                            ("radio button", "چپ‌چین"), ("radio button", "راست‌چین"),
                            ("radio button", "وسط‌چین"),
                            # The output folder's field, named by the link beside it.
-                           ("text", "انتخاب مسیر خروجی")]:
+                           ("text", "انتخاب مسیر خروجی"),
+                           ("list", "تنظیمات ذخیره‌شده"),
+                           ("push button", "ذخیره تنظیمات..."), ("push button", "اعمال"),
+                           ("push button", "تغییر نام..."), ("push button", "حذف")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
 
         on_screen = check_preview(app, wizard, cli, folder)
