@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 
+#include "presets/preset_choices.h"
 #include "presets/preset_file.h"
 #include "support/fake_wizard.h"
 #include "support/test_support.h"
@@ -189,6 +190,34 @@ TEST_F(WizardPresets, ABrokenPresetListsAndSaysWhatIsWrongWhileItsSoundValuesApp
     page.ApplyPresetButton->click();
     EXPECT_TRUE(said.contains(QStringLiteral("پرونده تنظیمات (متن INI) نیست")))
         << said.toStdString();
+}
+
+// The presets' mapping knows every key the wizard keeps, and takes a value where the wizard's
+// own controls take it: a choice added to the wizard without its line in the mapping, or a
+// control's range changed on one side only, fails here.
+TEST(PresetKeys, AreTheWizardsKeysWithTheWizardsRanges) {
+    TMainPage start(nullptr);
+    const QStringList kept = CaptureChoices(start).keys();
+    QStringList known = PresetKeys();
+    known.sort();
+    EXPECT_EQ(kept, known);
+    const QStringList probes = {"-1", "0",   "1",    "2",    "3",    "4",     "5",    "9",  "10",
+                                "11", "12",  "13",   "23",   "24",   "31",    "32",   "59", "60",
+                                "99", "100", "3650", "3651", "9999", "10000", "true", "x",  ""};
+    for (const QString& key : kept) {
+        if (QStringList{"font", "colour", "template", "outputFolder", "customText"}.contains(key)) {
+            continue;  // not numbers: their checks are the same functions
+        }
+        for (const QString& value : probes) {
+            TMainPage page(nullptr);
+            ApplyChoices(page, {{key, value}});
+            const bool wizardTakes = CaptureChoices(page).value(key).toString() == value;
+            const bool presetTakes =
+                SettingsFromChoices({{key, value}}, StampSettings{}).Problems.empty();
+            EXPECT_EQ(presetTakes, wizardTakes || start.StartValues.value(key).toString() == value)
+                << key.toStdString() << "=" << value.toStdString();
+        }
+    }
 }
 
 }  // namespace
