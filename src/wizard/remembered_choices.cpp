@@ -175,7 +175,7 @@ void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
         }
     }
     QFont font;
-    if (font.fromString(choices.value("font").toString())) {
+    if (choices.contains("font") && font.fromString(choices.value("font").toString())) {
         page.DialogFont = font;
     }
     if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
