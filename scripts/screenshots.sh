@@ -55,12 +55,20 @@ pick_entry() {
 }
 add_item() { pick_entry "$1"; click 458 287; sleep 0.2; }
 
+# Saved presets, for page 1's list.
+mkdir -p "$HOME/.config/Stampora/presets"
+for name in "عروسی" "مدرسه" "سفر شمال"; do
+    printf '[preset]\nversion=1\n[choices]\nstyle=3\n' > "$HOME/.config/Stampora/presets/$name.conf"
+done
 "$program" "$work/Trip 2014" &
 pid=$!
 until [ -n "$(wizard)" ]; do sleep 0.2; done
 click 628 314  # Persian digits
 click 628 207  # the size from the longer side, the same on portrait and landscape photos
 shot wizard-font-page "$(wizard)"
+# Page 1's presets, one chosen.
+click 420 346
+shot wizard-presets "$(wizard)"
 click 100 437
 shot wizard-text-page "$(wizard)"
 # The preview from the text page's link, with the stamp upright in turned photos: the list's first

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/cli_preset.h"
+#include "presets/preset_file.h"
 #include "stamping/drawing/stamp_layout.h"
 #include "stamping/film_look.h"
 #include "stamping/output/output_target.h"
@@ -160,6 +162,19 @@ Running:
                           comes)
   --help                  this text
   --version               the version of stampora-cli
+
+Presets (the wizard's saved settings, ~/.config/Stampora/presets/NAME.conf):
+  --preset NAME|FILE      starts from a preset: the wizard's of that NAME, or the file FILE
+                          (a value with a "/" or ending in ".conf"); every other option given
+                          overrides it, wherever it stands on the line
+  --save-preset NAME      keeps the settings this line makes (the defaults, the preset and
+                          the options given over them) as the preset NAME, replacing one of
+                          that name, for the wizard and for --preset; with no PATH it only
+                          saves. The running options (--dry-run, --jobs, --json, ...),
+                          --restamp and --no-splice are not kept; --file-times capture and
+                          values the wizard cannot hold are refused
+  A preset that cannot be read, from a newer version, or with a key of a bad value is a bad
+  option: the message names the file and each key.
 
 Exit code: 0 when every photo was stamped, 1 when any failed, 2 for a bad option.
 )";
@@ -499,6 +514,26 @@ const std::map<std::string, Handler, std::less<>>& ValueOptions() {
         {"--strip", Choice(&StampSettings::StripBelow, "--strip",
                            {{"below", true}, {"none", false}}, "below or none")},
         {"--strip-color", SetRgb(&StampSettings::StripColorRgb, "--strip-color")},
+        {"--preset",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (!o.Preset.empty()) {
+                 return std::string("--preset can be given once");
+             }
+             if (v.empty()) {
+                 return Bad("--preset", v, "a preset's name or a .conf file");
+             }
+             o.Preset = v;
+             return std::nullopt;
+         }},
+        {"--save-preset",
+         [](const std::string& v, CliOptions& o) -> std::optional<std::string> {
+             if (!IsPresetName(QString::fromStdString(v))) {
+                 return Bad("--save-preset", v,
+                            "a name, without / or \\ or control characters, not . or ..");
+             }
+             o.SavePreset = v;
+             return std::nullopt;
+         }},
     };
     return options;
 }
@@ -533,10 +568,10 @@ const std::map<std::string, bool CliOptions::*, std::less<>>& FlagOptions() {
 
 }  // namespace
 
-Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
-                                   const std::filesystem::path& defaultOutputFolder) {
-    CliOptions options;
-    options.Settings.OutputFolder = defaultOutputFolder;
+namespace {
+
+// Every option over the settings the options hold already.
+Result<CliOptions> ParseOver(const std::vector<std::string>& arguments, CliOptions options) {
     bool customItems = false;
     bool readyMade = false;
     bool onlyPaths = false;
@@ -594,7 +629,32 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     if (customItems && readyMade) {
         return BadOption("--template and --item cannot be used together");
     }
-    if (options.Paths.empty() && options.PathLists.empty() && !options.Help && !options.Version) {
+    return options;
+}
+
+}  // namespace
+
+// The preset, wherever it stands, is the base that every other option changes: the line is read
+// once to find it, and again over its settings.
+Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& defaultOutputFolder) {
+    CliOptions defaults;
+    defaults.Settings.OutputFolder = defaultOutputFolder;
+    auto parsed = ParseOver(arguments, defaults);
+    if (parsed && !parsed->Preset.empty() && !parsed->Help && !parsed->Version) {
+        auto preset = PresetSettings(parsed->Preset, defaults.Settings);
+        if (!preset) {
+            return preset.Failure();
+        }
+        defaults.Settings = *preset;
+        parsed = ParseOver(arguments, defaults);
+    }
+    if (!parsed) {
+        return parsed;
+    }
+    CliOptions& options = *parsed;
+    if (options.Paths.empty() && options.PathLists.empty() && !options.Help && !options.Version &&
+        options.SavePreset.empty()) {
         return BadOption("no photo or folder given (see --help)");
     }
     if (!options.PreviewFile.empty() &&
@@ -604,7 +664,7 @@ Result<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
     }
     // Targets are reported as full paths, like the photos.
     options.Settings.OutputFolder = AbsolutePath(options.Settings.OutputFolder);
-    return options;
+    return parsed;
 }
 
 }  // namespace stampora

@@ -22,6 +22,8 @@ struct CliOptions {
     bool RepeatFailures = false;  // the summary lists every failure again
     int Jobs = 0;  // 0: one per processor
     std::filesystem::path PreviewFile;  // --preview: a PNG of the one photo, instead of a run
+    std::string Preset;      // --preset: a preset's name or file, the base of every setting
+    std::string SavePreset;  // --save-preset: the name the settings are kept under
 };
 
 // Every option of the command line; a bad one gives a message that says what is wrong.

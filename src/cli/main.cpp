@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/cli_preset.h"
 #include "cli/cli_preview.h"
 #include "cli/cli_run.h"
 #include "cli/path_list.h"
@@ -47,6 +48,15 @@ int main(int argc, char* argv[]) {
     if (!ready) {
         std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(ready.Failure()).c_str());
         return 2;
+    }
+    if (!options->SavePreset.empty()) {
+        if (const stampora::Result<> saved = stampora::SaveCliPreset(*options); !saved) {
+            std::fprintf(stderr, "stampora-cli: %s\n", EnglishText(saved.Failure()).c_str());
+            return 2;
+        }
+        if (options->Paths.empty()) {
+            return 0;  // nothing to stamp: the preset was all that was asked
+        }
     }
     if (!options->PreviewFile.empty()) {
         return stampora::WritePreview(*options);

@@ -141,6 +141,7 @@ void TMainPage::BuildFontPage() {
     FilmLook->move(640 - FilmLook->width(), 290);
     connect(FilmLook, &QCheckBox::clicked, this, &TMainPage::FilmLookClick);
 
+    BuildPresets();
     FontDialog = new QFontDialog(this);
     ShowPersianSample(FontDialog);
     ColorDialog = new QColorDialog(this);

@@ -213,6 +213,14 @@ class TMainPage : public QDialog {
     LinkLabel* ResetChoices;
     QSettings* Choices = nullptr;  // where they are kept; none keeps nothing
     QVariantMap StartValues;
+    // Beyond the original wizard, on the font page: the choices of the three pages saved under a
+    // name (presets, which the command line reads too), and the buttons that act on them.
+    FittedLabel* PresetCaption;
+    QListWidget* PresetList;
+    QPushButton* SavePresetButton;
+    QPushButton* ApplyPresetButton;
+    QPushButton* RenamePresetButton;
+    QPushButton* DeletePresetButton;
 
     // The wizard's own fields, and the font dialog's font and the colour dialog's colour, as last
     // confirmed.
@@ -235,6 +243,14 @@ class TMainPage : public QDialog {
     // One line about the run that has just ended, until the list has photos again.
     void ShowLastRun(const QString& line);
     void ShowOverwriteNote();
+    // The presets: save asks for a name (and before replacing one); apply says what in the file
+    // is wrong, if anything, after the sound values are applied.
+    void SavePresetClick();
+    void ApplyPresetClick();
+    void RenamePresetClick();
+    void DeletePresetClick();
+    // The list of presets read again from their folder, with the one named chosen.
+    void ShowPresets(const QString& current = {});
 
   signals:
     // The wizard was closed with no run asked for: the program ends, with exit code 0.
@@ -276,6 +292,8 @@ class TMainPage : public QDialog {
     bool MakeOutputFolder();
     void ShowOutputFolderNote(const QString& note);
     void AddToList(const std::filesystem::path& path, const std::optional<Error>& problem = {});
+    void BuildPresets();
+    QString ChosenPreset();
 };
 
 // The one wizard of the program.

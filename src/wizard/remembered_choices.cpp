@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QSpinBox>
 
+#include "presets/preset_choices.h"
 #include "window_kit/path_text.h"
 #include "wizard/main_page.h"
 #include "wizard/sound_choices.h"
@@ -84,33 +85,6 @@ std::vector<std::pair<QString, std::vector<QRadioButton*>>> Radios(const TMainPa
             {"placement", {page.InNewPath, page.OverWrite, page.NearOrig}}};
 }
 
-QVariantList TemplateItems(const StampTemplate& stampTemplate) {
-    QVariantList items;
-    for (int32_t i = 0; i < stampTemplate.ItemCount; ++i) {
-        const auto at = static_cast<size_t>(i);
-        if (stampTemplate.ItemKinds[at] == ikText && stampTemplate.ItemTexts[at].empty()) {
-            continue;  // draws nothing, and is not kept
-        }
-        // One entry each, not the pair's two values: append() would spread a list.
-        items.push_back(QVariant(QVariantList{static_cast<int>(stampTemplate.ItemKinds[at]),
-                                              QString::fromStdU16String(stampTemplate.ItemTexts[at])}));
-    }
-    return items;
-}
-
-StampTemplate TemplateFrom(const QVariantList& items) {
-    StampTemplate stampTemplate;
-    for (const QVariant& item : items) {
-        const QVariantList parts = item.toList();
-        const int kind = parts.value(0).toInt();
-        if (parts.size() == 2 && kind >= ikText && kind <= LastStampItemKind) {
-            AppendStampItem(stampTemplate, static_cast<StampItemKind>(kind),
-                            parts.value(1).toString().toStdU16String());
-        }
-    }
-    return stampTemplate;
-}
-
 // Every value that the control could not hold or a run could not use becomes its start value,
 // whether it was read from the settings file or typed: the wizard neither shows nor keeps it.
 QVariantMap SoundChoices(const TMainPage& page, QVariantMap choices) {
@@ -177,7 +151,7 @@ QVariantMap CaptureChoices(const TMainPage& page) {
     }
     choices["font"] = page.DialogFont.toString();
     choices["colour"] = page.DialogColor.name();
-    choices["template"] = TemplateItems(page.Template);
+    choices["template"] = TemplateChoice(page.Template);
     choices["outputFolder"] = PathText(page.OutputFolder);
     choices["stripChosenColour"] = page.StripColor.name();
     return SoundChoices(page, choices);
@@ -207,7 +181,7 @@ void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
         }
     }
     QFont font;
-    if (font.fromString(choices.value("font").toString())) {
+    if (choices.contains("font") && font.fromString(choices.value("font").toString())) {
         page.DialogFont = font;
     }
     if (const QColor colour(choices.value("colour").toString()); colour.isValid()) {
@@ -222,7 +196,7 @@ void ApplyChoices(TMainPage& page, const QVariantMap& asked) {
     // What the choices show: the text (the ready-made one, or the items built), the typed
     // date's fields, the font, the output folder.
     if (page.RadioButton3->isChecked()) {
-        page.Template = TemplateFrom(choices.value("template").toList());
+        page.Template = TemplateFromChoice(choices.value("template").toList());
     } else {
         page.PreDefinedTextListChange();
     }

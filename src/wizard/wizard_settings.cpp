@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "presets/preset_choices.h"
 #include "wizard/main_page.h"
 
 namespace stampora {
@@ -40,14 +41,7 @@ int64_t TMainPage::ClockShiftMinutes() const {
 
 StampSettings TMainPage::ReadStampSettings() const {
     StampSettings settings;
-    settings.FontFamily = DialogFont.family().toStdString();
-    settings.Bold = DialogFont.bold();
-    settings.Italic = DialogFont.italic();
-    settings.Underline = DialogFont.underline();
-    settings.StrikeOut = DialogFont.strikeOut();
-    settings.SizeInPoints = DialogFont.pixelSize() <= 0;
-    settings.FontSize =
-        settings.SizeInPoints ? qRound(DialogFont.pointSizeF()) : DialogFont.pixelSize();
+    FontIntoSettings(DialogFont, settings);
     settings.ColorRgb = DialogColor.rgb() & 0xFFFFFF;
     settings.AutoSize = AutoSize->isChecked();
     settings.AutoSizeAmount = AutoSizeAmount->text().toStdString();

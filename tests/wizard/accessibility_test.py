@@ -214,7 +214,10 @@ def main():
                            # The output folder's field, named by the link beside it.
                            ("text", "انتخاب مسیر خروجی"),
                            ("combo box", "ایران"),
-                           ("check box", "ظاهر دوربین فیلمی")]:
+                           ("check box", "ظاهر دوربین فیلمی"),
+                           ("list", "تنظیمات ذخیره‌شده"),
+                           ("push button", "ذخیره تنظیمات..."), ("push button", "اعمال"),
+                           ("push button", "تغییر نام..."), ("push button", "حذف")]:
             find(wizard, role, name) or fail(f"no {role} named {name!r}")
         months = find(wizard, "combo box", "ایران")
         labels = [relation.getTarget(i).name for relation in months.getRelationSet()
