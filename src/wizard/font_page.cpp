@@ -135,10 +135,10 @@ void TMainPage::BuildFontPage() {
         });
     }
 
-    // The film-camera look, under the digits it forces to Latin.
+    // The film-camera look, left of the style it sets among its parts.
     FilmLook = new QCheckBox(QStringLiteral("ظاهر دوربین فیلمی"), page);
     FilmLook->adjustSize();
-    FilmLook->move(640 - FilmLook->width(), 290);
+    FilmLook->move(StampStyleList->x() - 24 - FilmLook->width(), StampStyleList->y() + 2);
     connect(FilmLook, &QCheckBox::clicked, this, &TMainPage::FilmLookClick);
 
     BuildPresets();
