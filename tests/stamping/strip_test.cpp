@@ -12,48 +12,21 @@
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/lossless/stamp_record.h"
 #include "stamping/process_photo.h"
+#include "support/shown_picture.h"
 #include "support/test_support.h"
 
 namespace stampora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AsShown;
 using testing::ReadBytes;
 using testing::RunCommand;
 using testing::SharedPhoto;
+using testing::Shown;
 using testing::ShellQuote;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-struct Shown {
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Rgb;
-
-    const uint8_t* At(int x, int y) const { return &Rgb[static_cast<size_t>((y * Width + x) * 3)]; }
-};
-
-Shown AsShown(const std::vector<uint8_t>& file, int orientation) {
-    DecodedPhoto stored;
-    EXPECT_TRUE(DecodeJpeg(file, DecodeExtent::FullImage, stored));
-    const int w = stored.Width, h = stored.Height;
-    Shown shown{orientation >= 5 ? h : w, orientation >= 5 ? w : h, {}};
-    shown.Rgb.resize(static_cast<size_t>(shown.Width * shown.Height * 3));
-    for (int y = 0; y < shown.Height; ++y) {
-        for (int x = 0; x < shown.Width; ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-                case 6: sx = y, sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y, sy = x; break;
-                default: break;
-            }
-            std::copy_n(stored.Row(sy) + sx * 3, 3,
-                        &shown.Rgb[static_cast<size_t>((y * shown.Width + x) * 3)]);
-        }
-    }
-    return shown;
-}
 
 std::string ExifDimensions(const fs::path& photo) {
     return RunCommand("exiftool -s3 -n -ExifIFD:ExifImageWidth -ExifIFD:ExifImageHeight " +

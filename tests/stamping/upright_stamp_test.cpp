@@ -10,51 +10,19 @@
 
 #include "stamping/codec/jpeg_decoder.h"
 #include "stamping/process_photo.h"
+#include "support/shown_picture.h"
 #include "support/test_support.h"
 
 namespace stampora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AsShown;
 using testing::ReadBytes;
 using testing::SharedPhoto;
+using testing::Shown;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-// A picture as a viewer shows it: the stored pixels turned and mirrored by the orientation.
-struct Shown {
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Rgb;
-
-    const uint8_t* At(int x, int y) const { return &Rgb[static_cast<size_t>((y * Width + x) * 3)]; }
-};
-
-Shown AsShown(const std::vector<uint8_t>& file, int orientation) {
-    DecodedPhoto stored;
-    EXPECT_TRUE(DecodeJpeg(file, DecodeExtent::FullImage, stored));
-    const int w = stored.Width, h = stored.Height;
-    const bool turned = orientation >= 5;
-    Shown shown{turned ? h : w, turned ? w : h, {}};
-    shown.Rgb.resize(static_cast<size_t>(shown.Width * shown.Height * 3));
-    for (int y = 0; y < shown.Height; ++y) {
-        for (int x = 0; x < shown.Width; ++x) {
-            int sx = x, sy = y;
-            switch (orientation) {
-                case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-                case 4: sy = h - 1 - y; break;
-                case 5: sx = y, sy = x; break;
-                case 6: sx = y, sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y, sy = x; break;
-                default: break;
-            }
-            std::copy_n(stored.Row(sy) + sx * 3, 3, &shown.Rgb[static_cast<size_t>((y * shown.Width + x) * 3)]);
-        }
-    }
-    return shown;
-}
 
 // Left, top, right and bottom of the pixels the stamp changed, in the shown picture.
 std::array<int, 4> StampBox(const Shown& before, const Shown& after) {
