@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +12,7 @@ struct Shown {
     int Height = 0;
     std::vector<uint8_t> Rgb;
 
-    const uint8_t* At(int x, int y) const { return &Rgb[static_cast<size_t>((y * Width + x) * 3)]; }
+    const uint8_t* At(int x, int y) const { return &Rgb[static_cast<std::size_t>((y * Width + x) * 3)]; }
 };
 
 // The JPEG decoded to RGB and shown by the orientation (1 to 8); a file that does not decode
