@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,11 +81,33 @@ TEST(ParseCliOptions, APathAloneGivesTheWizardDefaults) {
     EXPECT_EQ(Describe(*parsed), Describe(expected));
 }
 
+// A line of options (a path "a.jpg" follows them), and what it changes in the options it starts
+// from.
+struct OptionCase {
+    std::vector<std::string> arguments;
+    std::function<void(CliOptions&)> expectedChange;
+};
+
+// Each line parses to the start options with its change, and with no other.
+void ExpectEachParses(
+    std::span<const OptionCase> cases,
+    const std::function<void(CliOptions&)>& start = [](CliOptions&) {}) {
+    for (const auto& c : cases) {
+        auto arguments = c.arguments;
+        arguments.push_back("a.jpg");
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
+        CliOptions expected;
+        expected.Settings.OutputFolder = DefaultOutput;
+        expected.Paths = {"a.jpg"};
+        start(expected);
+        c.expectedChange(expected);
+        EXPECT_EQ(Describe(*parsed), Describe(expected)) << Joined(arguments);
+    }
+}
+
 TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
-    struct Case {
-        std::vector<std::string> arguments;  // a path "a.jpg" follows them
-        std::function<void(CliOptions&)> expectedChange;
-    };
+    using Case = OptionCase;
     const Case cases[] = {
         {{"--position", "top"}, [](auto& o) { o.Settings.Edge = VerticalEdge::Top; }},
         {{"--position", "bottom"}, [](auto& o) { o.Settings.Edge = VerticalEdge::Bottom; }},
@@ -191,17 +214,7 @@ TEST(ParseCliOptions, EachOptionSetsItsSettingAndNothingElse) {
         {{"--month-names=pashto"}, [](auto& o) { o.Settings.MonthNames = MonthNameSet::Pashto; }},
         {{"--month-names", "pashto", "--month-names", "iran"}, [](auto&) {}},
     };
-    for (const auto& c : cases) {
-        auto arguments = c.arguments;
-        arguments.push_back("a.jpg");
-        const auto parsed = Parse(arguments);
-        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
-        CliOptions expected;
-        expected.Settings.OutputFolder = DefaultOutput;
-        expected.Paths = {"a.jpg"};
-        c.expectedChange(expected);
-        EXPECT_EQ(Describe(*parsed), Describe(expected)) << Joined(arguments);
-    }
+    ExpectEachParses(cases);
 }
 
 TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
@@ -244,8 +257,8 @@ TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
          "سه‌شنبه 87 01 27 "},
         {{"--item", "gday", "--item", "gmonth", "--item", "gmonthname", "--item", "gyear"},
          "15 4 آوریل 2008 "},
-        {{"--item", "day", "--item", "monthname", "--item", "text=—", "--item", "gday",
-          "--item", "gmonthname", "--month-names", "dari"},
+        {{"--item", "day", "--item", "monthname", "--item", "text=—", "--item", "gday", "--item",
+          "gmonthname", "--month-names", "dari"},
          "27 حمل — 15 آوریل "},
         {{"--month-names", "pashto", "--item", "weekday", "--item", "monthname"}, "درېنۍ وری "},
         {{"--month-names", "pashto", "--digits", "persian", "--item", "year2", "--item", "gyear"},
@@ -256,10 +269,9 @@ TEST(ParseCliOptions, TemplatesAndItemsGiveTheStampText) {
         arguments.push_back("a.jpg");
         const auto parsed = Parse(arguments);
         ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
-        const auto text =
-            ComposeStampText(parsed->Settings.Template, {1387, 1, 27, 13, 11, 23},
-                             {.PersianDigits = parsed->Settings.PersianDigits,
-                              .MonthNames = parsed->Settings.MonthNames});
+        const auto text = ComposeStampText(parsed->Settings.Template, {1387, 1, 27, 13, 11, 23},
+                                           {.PersianDigits = parsed->Settings.PersianDigits,
+                                            .MonthNames = parsed->Settings.MonthNames});
         EXPECT_EQ(QString::fromStdU16String(text).toStdString(), c.expectedText)
             << Joined(arguments);
     }
@@ -337,7 +349,8 @@ TEST(ParseCliOptions, BadOptionsGiveAMessageThatSaysWhatIsWrong) {
         {{"--item", "day", "--template", "1", "a.jpg"}, "cannot be used together"},
         {{"--fallback", "yesterday", "a.jpg"}, "\"yesterday\" for --fallback"},
         {{"--digits", "arabic", "a.jpg"}, "\"arabic\" for --digits: expected persian or latin"},
-        {{"--align", "justify", "a.jpg"}, "\"justify\" for --align: expected left, right or center"},
+        {{"--align", "justify", "a.jpg"},
+         "\"justify\" for --align: expected left, right or center"},
         {{"--style", "neon", "a.jpg"},
          "\"neon\" for --style: expected plain, outline, shadow, box or glow"},
         {{"--size-from", "height", "a.jpg"}, "\"height\" for --size-from: expected width or long"},
@@ -397,10 +410,7 @@ TEST(ParseCliOptions, ATypedDateMustBeAJalaliDateInTheFieldsRanges) {
 // The film look sets its parts where it stands on the line: an option after it changes its part,
 // one before it is overridden, and an --item after it builds a text anew.
 TEST(ParseCliOptions, TheFilmLookSetsItsPartsAndLaterOptionsOverrideThem) {
-    struct Case {
-        std::vector<std::string> arguments;  // a path "a.jpg" follows them
-        std::function<void(CliOptions&)> expectedChange;  // after ApplyFilmLook
-    };
+    using Case = OptionCase;  // the change after ApplyFilmLook
     const Case cases[] = {
         {{"--look", "film"}, [](auto&) {}},
         {{"--look=film"}, [](auto&) {}},
@@ -436,22 +446,13 @@ TEST(ParseCliOptions, TheFilmLookSetsItsPartsAndLaterOptionsOverrideThem) {
              AppendStampItem(o.Settings.Template, ikYear);
          }},
     };
-    for (const auto& c : cases) {
-        auto arguments = c.arguments;
-        arguments.push_back("a.jpg");
-        const auto parsed = Parse(arguments);
-        ASSERT_TRUE(parsed) << Joined(arguments) << ": " << EnglishText(parsed.Failure());
-        CliOptions expected;
-        expected.Settings.OutputFolder = DefaultOutput;
-        expected.Paths = {"a.jpg"};
-        ApplyFilmLook(expected.Settings);
-        c.expectedChange(expected);
-        EXPECT_EQ(Describe(*parsed), Describe(expected)) << Joined(arguments);
-    }
+    ExpectEachParses(cases, [](CliOptions& o) { ApplyFilmLook(o.Settings); });
     // What the look itself sets, against the defaults.
     const auto look = Parse({"--look", "film", "a.jpg"});
     ASSERT_TRUE(look);
-    EXPECT_EQ(StampTextOf(look->Settings.Template), "\u200E\u2019" "87 01 27 ");
+    EXPECT_EQ(StampTextOf(look->Settings.Template),
+              "\u200E\u2019"
+              "87 01 27 ");
     EXPECT_EQ(look->Settings.FontFamily, "DSEG7 Classic");
     EXPECT_EQ(look->Settings.Style, StampStyle::Glow);
     EXPECT_EQ(look->Settings.Align, HorizontalAlign::Right);
