@@ -104,14 +104,18 @@ metadata() {
 # from the source by more than the fuzz; its box must lie within a tolerance of the other's
 # (every edge within 1% of the picture's width, at least 4 px: the edges seen differ by up to
 # 4 px; a month name of another length or a margin 2% off moves an edge by 12 px or more). Its
-# ink (the pixel count) must be within 40%: Windows draws the same glyphs thinner at small sizes
-# (up to 28% fewer pixels past the fuzz seen), while no stamp, or another size, is far off. A
-# stamp too small to see (under 20 pixels in both, on a 140-pixel photo) is not measured. The
+# ink (the pixel count) must be within 40% (60% for glyphs under 12 pixels high): Windows draws
+# the same glyphs thinner at small sizes (up to 28% fewer pixels past the fuzz seen, 48% under 12
+# pixels), while no stamp, or another size, is far off. A stamp too small to see (under 20 pixels
+# in both, on a 140-pixel photo) is not measured. The
 # PSNR of the two outputs is printed alongside, for the record only: it mostly measures how
 # large the stamp is against the picture.
 fuzz=20%
 stamp_of() {  # stamp_of OUTPUT SOURCE: "W H X Y INK" of the stamp's box and its pixel count
-    convert -quiet \( "$2" -colorspace sRGB \) \( "$1" -colorspace sRGB \) \
+    # The source through libjpeg, which reads damaged data as far as it goes; ImageMagick's reader
+    # refuses some damaged photos whole.
+    djpeg "$2" >"$wine_work/source.pnm" 2>/dev/null || true  # a warning exits with 2
+    convert -quiet \( "$wine_work/source.pnm" -colorspace sRGB \) \( "$1" -colorspace sRGB \) \
         -compose difference -composite -colorspace gray -threshold "$fuzz" \
         -format '%@ %[fx:round(mean*w*h)] %w' info: 2>/dev/null | sed 's/[x+]/ /g'
 }
@@ -129,7 +133,10 @@ close_pixels() {  # close_pixels WINDOWS_OUTPUT LINUX_OUTPUT SOURCE LABEL
         [ "${d#-}" -le "$tolerance" ] || return 1
     done
     local apart=$((wink - link))
-    [ $((100 * ${apart#-})) -le $((40 * (link > 0 ? link : 1))) ]
+    # Glyphs under 12 pixels high, as on a 325-pixel photo, are drawn by DirectWrite with about
+    # half the ink of FreeType's (48% seen): there the box alone says where and how large.
+    local allowed=$((wh < 12 && lh < 12 ? 60 : 40))
+    [ $((100 * ${apart#-})) -le $((allowed * (link > 0 ? link : 1))) ]
 }
 
 # --- The dry run: a plan only, the same on both, writing nothing.

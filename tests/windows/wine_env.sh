@@ -37,6 +37,9 @@ if [ ! -x "$linux_cli" ]; then
 fi
 
 wineboot -i >/dev/null 2>&1
+# The prefix's set-up ran without the display a test may start later; a program started while
+# its Wine processes linger joins their session and never shows a window, so they end first.
+wineserver -w
 unzip -q "$zip_file" -d "$wine_work"
 win_program="$(ls -d "$wine_work"/stampora-*-win64)"
 
