@@ -62,6 +62,13 @@ Result<BlockRegion> BandBlocks(const JpegCoefficients& photo, const std::u16stri
 
 }  // namespace
 
+StampRecord StripRecord(const StripBand& strip, std::span<const JpegSegment> segments) {
+    return {.OnStrip = true,
+            .StripSide = strip.Side,
+            .StripThickness = strip.Thickness,
+            .SourceExifDimensions = ReadExifDimensions(segments)};
+}
+
 Result<> StampStripLosslessly(std::span<const uint8_t> file, const std::u16string& text,
                               StampPlacement placement, const StampFont& font, DecodedPhoto& band,
                               std::vector<uint8_t>& output, std::vector<std::string>& damage) {
@@ -80,7 +87,7 @@ Result<> StampStripLosslessly(std::span<const uint8_t> file, const std::u16strin
     }
     const StripBand& strip = placement.Strip;
     std::vector<JpegSegment> segments = WithoutRecord((*photo)->Segments());
-    for (auto& segment : RecordSegments({.OnStrip = true})) {
+    for (auto& segment : RecordSegments(StripRecord(strip, segments))) {
         segments.push_back(std::move(segment));
     }
     SetExifDimensions(segments, static_cast<uint32_t>(placement.StoredWidth),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stamping/drawing/draw_stamp.h"
+#include "stamping/lossless/stamp_record.h"
 #include "stamping/result.h"
 
 namespace stampora {
@@ -15,7 +16,12 @@ namespace stampora {
 // with the photo's quantization and sampling, and the whole picture written again through
 // libjpeg with it; the EXIF dimensions take the new size. A band that would start inside the
 // picture's last, partial iMCU (its padding would show) is refused. The photo carries a stamp
-// record that says so: such a stamp is not taken off. The band's pixels go into `band`.
+// record that says where the band lies, with which it is taken off. The band's pixels go into
+// `band`.
+// The record of a band added to a photo with these segments (before their EXIF dimensions
+// change).
+StampRecord StripRecord(const StripBand& strip, std::span<const JpegSegment> segments);
+
 Result<> StampStripLosslessly(std::span<const uint8_t> file, const std::u16string& text,
                               StampPlacement placement, const StampFont& font, DecodedPhoto& band,
                               std::vector<uint8_t>& output, std::vector<std::string>& damage);
