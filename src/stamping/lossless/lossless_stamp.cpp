@@ -265,11 +265,7 @@ Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u
                                      std::vector<std::string>& damage) {
     damage.clear();
     if (placement.Strip.Thickness > 0) {
-        if (auto done = StampStripLosslessly(file, text, placement, font, region, output, damage);
-            !done) {
-            return done.Failure();
-        }
-        return LosslessPath::Transcode;
+        return StampStripLosslessly(file, text, placement, font, paths, region, output, damage);
     }
     if (paths == LosslessPaths::SpliceWherePossible) {
         auto spliced = StampBySplice(file, text, placement, font, region, output);

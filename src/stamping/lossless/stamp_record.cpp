@@ -74,7 +74,7 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     }
     AppendNumber(bytes, 4, static_cast<uint32_t>(record.OriginalBlocks.size()));
     bytes.insert(bytes.end(), record.OriginalBlocks.begin(), record.OriginalBlocks.end());
-    if (record.OnStrip) {
+    if (record.OnStrip && record.StripThickness > 0) {
         bytes.push_back(static_cast<uint8_t>(record.StripSide));
         AppendNumber(bytes, 4, static_cast<uint32_t>(record.StripThickness));
         for (const uint32_t value : record.SourceExifDimensions) {
