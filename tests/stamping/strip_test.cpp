@@ -131,7 +131,8 @@ TEST(Strip, LiesUnderTheShownPictureWithTheStampOnItInBothModes) {
             WriteBytes(source, original);
             const auto outcome = ProcessPhoto(source, StripSettings(lossless));
             ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-            const StampMethod method = c.Orientation == 1 ? StampMethod::Splice : StampMethod::Transcode;
+            const StampMethod method =
+                c.Orientation == 1 ? StampMethod::Splice : StampMethod::Transcode;
             EXPECT_EQ(outcome.Method, lossless ? method : StampMethod::Reencode);
             const fs::path target = source.string() + ".Marked.jpg";
             const auto stamped = ReadBytes(target);
@@ -194,10 +195,10 @@ TEST(Strip, LiesUnderTheShownPictureWithTheStampOnItInBothModes) {
             auto layout = JpegCoefficients::Read(original);
             ASSERT_TRUE(layout);
             const JpegLayout& coding = (*layout)->Layout();
-            EXPECT_EQ(UnequalBlocks(original, stamped,
-                                    c.Orientation == 8 ? band / coding.McuWidth : 0,
-                                    c.Orientation == 3 ? band / coding.McuHeight : 0),
-                      0u);
+            EXPECT_EQ(
+                UnequalBlocks(original, stamped, c.Orientation == 8 ? band / coding.McuWidth : 0,
+                              c.Orientation == 3 ? band / coding.McuHeight : 0),
+                0u);
         }
     }
 }
@@ -297,23 +298,43 @@ TEST(Strip, ComesOffLosslessBandsExactly) {
         const auto outcome = PhotoStamper(StripSettings(true)).ProcessPhoto(source, target);
         ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
         EXPECT_EQ(outcome.Method, c.Method);
-        EXPECT_TRUE(std::none_of(outcome.Warnings.begin(), outcome.Warnings.end(),
-                                 [](const Warning& w) { return w.Kind == WarningKind::DamagedData; }));
+        EXPECT_TRUE(
+            std::none_of(outcome.Warnings.begin(), outcome.Warnings.end(),
+                         [](const Warning& w) { return w.Kind == WarningKind::DamagedData; }));
         const auto stamped = ReadBytes(target);
         DecodedPhoto decoded;
         ASSERT_TRUE(DecodeJpeg(stamped, DecodeExtent::FullImage, decoded));
         EXPECT_TRUE(decoded.Warnings.empty()) << decoded.Warnings.front();
-        EXPECT_EQ(RunCommand("djpeg " + ShellQuote(target.string()) + " 2>&1 >/dev/null").Output, "");
+        EXPECT_EQ(RunCommand("djpeg " + ShellQuote(target.string()) + " 2>&1 >/dev/null").Output,
+                  "");
 
         DecodedPhoto before;
         ASSERT_TRUE(DecodeJpeg(original, DecodeExtent::HeaderOnly, before));
         const int band = decoded.Width - before.Width + decoded.Height - before.Height;
         ASSERT_GT(band, 0);
+        // The band as the transcode codes it with libjpeg's own tables, within the fitting.
+        StampSettings transcoded = StripSettings(true);
+        transcoded.NoSplice = true;
+        const fs::path reference = folder / "transcoded.jpg";
+        ASSERT_TRUE(PhotoStamper(transcoded).ProcessPhoto(source, reference).Succeeded());
+        DecodedPhoto expected;
+        ASSERT_TRUE(DecodeJpeg(ReadBytes(reference), DecodeExtent::FullImage, expected));
+        ASSERT_EQ(expected.Height, decoded.Height);
+        double difference = 0;
+        for (int y = 0; y < decoded.Height; ++y) {
+            for (size_t x = 0; x < static_cast<size_t>(decoded.Width * decoded.BytesPerPixel());
+                 ++x) {
+                difference += std::abs(decoded.Row(y)[x] - expected.Row(y)[x]);
+            }
+        }
+        const double bandArea = static_cast<double>(decoded.Width) * decoded.Height -
+                                static_cast<double>(before.Width) * before.Height;
+        EXPECT_LT(difference / bandArea, 1.0);
+        fs::remove(reference);
         auto read = JpegCoefficients::Read(original);
         ASSERT_TRUE(read);
         const JpegLayout& layout = (*read)->Layout();
-        EXPECT_EQ(UnequalBlocks(original, stamped,
-                                c.Orientation == 8 ? band / layout.McuWidth : 0,
+        EXPECT_EQ(UnequalBlocks(original, stamped, c.Orientation == 8 ? band / layout.McuWidth : 0,
                                 c.Orientation == 3 ? band / layout.McuHeight : 0),
                   0u);
 

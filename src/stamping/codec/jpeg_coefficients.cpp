@@ -379,9 +379,9 @@ Result<> JpegCoefficients::WriteCut(int width, int height, int mcuLeft, int mcuT
                 const JBLOCKROW blocks =
                     *info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
                                                   static_cast<JDIMENSION>(at), 1, TRUE);
-                std::memcpy(blocks[0], state_->BlockRow(c, at + top, false)[left],
-                            static_cast<size_t>(columns * component.HorizontalSampling) *
-                                sizeof(JBLOCK));
+                std::memcpy(
+                    blocks[0], state_->BlockRow(c, at + top, false)[left],
+                    static_cast<size_t>(columns * component.HorizontalSampling) * sizeof(JBLOCK));
             }
         }
         WriteSegments(info, segments);

@@ -118,9 +118,9 @@ Result<> StripByTranscode(std::span<const uint8_t> file, const StampPlacement& p
     const StripBand& strip = placement.Strip;
     const int mcuLeft = strip.Side == StoredSide::Left ? strip.Thickness / layout.McuWidth : 0;
     const int mcuTop = strip.Side == StoredSide::Top ? strip.Thickness / layout.McuHeight : 0;
-    if (auto written = (*photo)->WriteGrown(placement.StoredWidth, placement.StoredHeight, mcuLeft,
-                                            mcuTop, band, GrownSegments((*photo)->Segments(), placement),
-                                            output);
+    if (auto written =
+            (*photo)->WriteGrown(placement.StoredWidth, placement.StoredHeight, mcuLeft, mcuTop,
+                                 band, GrownSegments((*photo)->Segments(), placement), output);
         !written) {
         return written;
     }

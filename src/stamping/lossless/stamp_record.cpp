@@ -119,7 +119,8 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
     const uint32_t length = ReadNumber(bytes, 16, 4);
     record.OnStrip = version == StripVersion;
     // A band's record from before its side and thickness were kept ends with the blocks.
-    const size_t after = bytes.size() - RecordHeader - std::min<size_t>(length, bytes.size() - RecordHeader);
+    const size_t after =
+        bytes.size() - RecordHeader - std::min<size_t>(length, bytes.size() - RecordHeader);
     const bool fieldsAgree = after == 0 || (record.OnStrip && after == StripFields);
     if (length > bytes.size() - RecordHeader || !fieldsAgree || record.McuX < 0 ||
         record.McuY < 0 || record.McuColumns < 0 || record.McuRows < 0) {

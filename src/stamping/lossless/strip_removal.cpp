@@ -22,7 +22,8 @@ Result<> TakeStripOff(std::span<const uint8_t> file, const StampRecord& record,
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
         if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
+            return Error{.Kind = ErrorKind::CannotEncode,
+                         .Detail = EnglishText(photo.Failure().Why)};
         }
         return photo.Failure();
     }

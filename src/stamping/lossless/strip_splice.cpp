@@ -136,8 +136,8 @@ Result<> FitBand(const BaselineScan& scan, std::span<const McuBlock> blocks,
     for (int at = 0; at < count; ++at) {
         for (size_t b = 0; b < blocks.size(); ++b) {
             const McuBlock& block = blocks[b];
-            const auto& table = scan.QuantTables[static_cast<size_t>(
-                scan.Components[block.Component].QuantTable)];
+            const auto& table =
+                scan.QuantTables[static_cast<size_t>(scan.Components[block.Component].QuantTable)];
             std::array<uint16_t, 64> steps{};
             if (table) {
                 steps = *table;
@@ -249,9 +249,10 @@ Result<> AppendRowsBySplice(const BaselineScan& file, BlockRegion band, int heig
     WriteHeader(*scan, segments, height, output);
     ScanBitWriter writer(output);
     writer.Carry(scan->File, {scan->DataStart, 0}, tail->End);
-    const bool continues = scan->RestartInterval == 0 || scan->McuCount() % scan->RestartInterval != 0;
-    if (auto written = WriteBand(writer, *scan, blocks, layout,
-                                 continues ? tail->Before : Predictors{}, band);
+    const bool continues =
+        scan->RestartInterval == 0 || scan->McuCount() % scan->RestartInterval != 0;
+    if (auto written =
+            WriteBand(writer, *scan, blocks, layout, continues ? tail->Before : Predictors{}, band);
         !written) {
         return written;
     }
