@@ -249,11 +249,8 @@ Result<> AppendRowsBySplice(const BaselineScan& file, BlockRegion band, int heig
     WriteHeader(*scan, segments, height, output);
     ScanBitWriter writer(output);
     writer.Carry(scan->File, {scan->DataStart, 0}, tail->End);
-    const bool continues =
-        scan->RestartInterval == 0 || scan->McuCount() % scan->RestartInterval != 0;
-    if (auto written =
-            WriteBand(writer, *scan, blocks, layout, continues ? tail->Before : Predictors{}, band);
-        !written) {
+    // Where the picture ends with an interval, the band's first MCU starts the next from zeros.
+    if (auto written = WriteBand(writer, *scan, blocks, layout, tail->Before, band); !written) {
         return written;
     }
     output.push_back(0xFF);
