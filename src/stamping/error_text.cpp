@@ -81,8 +81,9 @@ std::string EnglishText(const Error& error) {
                    " blocks, so the band would start inside the last ones and their padding would "
                    "show; stamp it without --lossless";
         case ErrorKind::StripNotUndone:
-            return "its stamp stands on a band added under the picture, which is not taken off; "
-                   "the photo it was made from is the original";
+            return "its stamp stands on a band added under the picture by an older version, whose "
+                   "record does not say where the band lies, so it is not taken off; the photo it "
+                   "was made from is the original";
     }
     return detail;
 }

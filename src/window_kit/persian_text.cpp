@@ -155,7 +155,7 @@ QString PersianWords(const Error& error, PathInReason place = PathInReason::File
                        " آن نیست و حاشیهٔ پنهان آخرین بلوک‌ها پیدا می‌شد؛ آن را بدون حالت بی‌افت مهر بزنید");
         case ErrorKind::StripNotUndone:
             return QStringLiteral(
-                "مهر این عکس روی نواری افزوده زیر آن است که برداشته نمی‌شود؛ عکسی که از آن ساخته شد همان اصل است");
+                "مهر این عکس روی نواری است که نسخه‌ای قدیمی‌تر زیر آن افزوده و نشان نداده کجای عکس است، پس برداشته نمی‌شود؛ عکسی که از آن ساخته شد همان اصل است");
         case ErrorKind::BadOption:
         case ErrorKind::Unexpected: break;
     }

@@ -45,6 +45,36 @@ StampSettings StripSettings(bool lossless) {
     return settings;
 }
 
+// How many of the source's own blocks are not in the output where a band of whole iMCUs on the
+// left or the top moved them.
+size_t UnequalBlocks(const std::vector<uint8_t>& original, const std::vector<uint8_t>& stamped,
+                     int mcuLeft, int mcuTop) {
+    const BlockRegion from = testing::AllBlocks(original);
+    const BlockRegion to = testing::AllBlocks(stamped);
+    auto read = JpegCoefficients::Read(original);
+    EXPECT_TRUE(read);
+    if (!read) {
+        return 1;
+    }
+    const JpegLayout& coding = (*read)->Layout();
+    size_t unequal = 0;
+    for (size_t k = 0; k < from.Planes.size(); ++k) {
+        const JpegComponent& component = coding.Components[k];
+        const int left = mcuLeft * component.HorizontalSampling;
+        const int top = mcuTop * component.VerticalSampling;
+        for (int row = 0; row < component.HeightInBlocks; ++row) {
+            for (int column = 0; column < component.WidthInBlocks; ++column) {
+                const auto* a = &from.Planes[k].Coefficients[static_cast<size_t>(
+                    (row * from.Planes[k].Columns + column) * 64)];
+                const auto* b = &to.Planes[k].Coefficients[static_cast<size_t>(
+                    ((row + top) * to.Planes[k].Columns + column + left) * 64)];
+                unequal += !std::equal(a, a + 64, b);
+            }
+        }
+    }
+    return unequal;
+}
+
 bool Yellow(const uint8_t* p) {
     return p[0] > 170 && p[1] > 170 && p[2] < 110;
 }
@@ -74,7 +104,9 @@ TEST(Strip, LiesUnderTheShownPictureWithTheStampOnItInBothModes) {
             WriteBytes(source, original);
             const auto outcome = ProcessPhoto(source, StripSettings(lossless));
             ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
-            EXPECT_EQ(outcome.Method, lossless ? StampMethod::Transcode : StampMethod::Reencode);
+            const StampMethod method =
+                c.Orientation == 1 ? StampMethod::Splice : StampMethod::Transcode;
+            EXPECT_EQ(outcome.Method, lossless ? method : StampMethod::Reencode);
             const fs::path target = source.string() + ".Marked.jpg";
             const auto stamped = ReadBytes(target);
             const Shown before = AsShown(original, c.Orientation);
@@ -133,36 +165,20 @@ TEST(Strip, LiesUnderTheShownPictureWithTheStampOnItInBothModes) {
             if (!lossless) {
                 continue;
             }
-            const BlockRegion from = testing::AllBlocks(original);
-            const BlockRegion to = testing::AllBlocks(stamped);
             auto layout = JpegCoefficients::Read(original);
             ASSERT_TRUE(layout);
             const JpegLayout& coding = (*layout)->Layout();
-            for (size_t k = 0; k < from.Planes.size(); ++k) {
-                const JpegComponent& component = coding.Components[k];
-                const int across = c.Orientation == 8 ? band / coding.McuWidth : 0;
-                const int down = c.Orientation == 3 ? band / coding.McuHeight : 0;
-                const int left = across * component.HorizontalSampling;
-                const int top = down * component.VerticalSampling;
-                size_t unequal = 0;
-                for (int row = 0; row < component.HeightInBlocks; ++row) {
-                    for (int column = 0; column < component.WidthInBlocks; ++column) {
-                        const auto* a = &from.Planes[k].Coefficients[static_cast<size_t>(
-                            (row * from.Planes[k].Columns + column) * 64)];
-                        const auto* b = &to.Planes[k].Coefficients[static_cast<size_t>(
-                            ((row + top) * to.Planes[k].Columns + column + left) * 64)];
-                        unequal += !std::equal(a, a + 64, b);
-                    }
-                }
-                EXPECT_EQ(unequal, 0u) << "component " << k;
-            }
+            EXPECT_EQ(
+                UnequalBlocks(original, stamped, c.Orientation == 8 ? band / coding.McuWidth : 0,
+                              c.Orientation == 3 ? band / coding.McuHeight : 0),
+                0u);
         }
     }
 }
 
 // Lossless, a band past a partial iMCU is refused and nothing is written; encoded again it
-// serves. A lossless band is never taken off, nor stamped over: both are refused, no file
-// written.
+// serves. A band whose record does not say where it lies (an older version's) is neither taken
+// off nor stamped over: both are refused, no file written.
 TEST(Strip, RefusesWhatItCannotKeepOrUndo) {
     TempFolder folder;
     const fs::path partial = folder / "partial.jpg";
@@ -177,7 +193,20 @@ TEST(Strip, RefusesWhatItCannotKeepOrUndo) {
     const fs::path whole = folder / "whole.jpg";
     testing::WriteFlatJpeg(whole, 64, 48, testing::SyntheticKind::Rgb);
     ASSERT_TRUE(ProcessPhoto(whole, StripSettings(true)).Succeeded());
-    const fs::path stamped = whole.string() + ".Marked.jpg";
+    auto bytes = ReadBytes(whole.string() + ".Marked.jpg");
+    const std::string signature("STAMPORA\0", 9);
+    const auto found = std::search(bytes.begin(), bytes.end(), signature.begin(), signature.end());
+    ASSERT_NE(found, bytes.end());
+    const auto segment = found - 4;
+    const size_t length = static_cast<size_t>(segment[2]) << 8 | segment[3];
+    const JpegSegment older = RecordSegments({.OnStrip = true}).front();
+    std::vector<uint8_t> replaced{0xFF, 0xE9, static_cast<uint8_t>((older.Data.size() + 2) >> 8),
+                                  static_cast<uint8_t>(older.Data.size() + 2)};
+    replaced.insert(replaced.end(), older.Data.begin(), older.Data.end());
+    bytes.erase(segment, segment + 2 + static_cast<std::ptrdiff_t>(length));
+    bytes.insert(segment, replaced.begin(), replaced.end());
+    const fs::path stamped = folder / "older.jpg";
+    WriteBytes(stamped, bytes);
     EXPECT_TRUE(FileCarriesRecord(stamped));
     PhotoStamper unstamper(StripSettings(true));
     const auto unstamped = unstamper.UnstampPhoto(stamped, folder / "back.jpg");
@@ -190,6 +219,120 @@ TEST(Strip, RefusesWhatItCannotKeepOrUndo) {
     ASSERT_FALSE(restamped.Succeeded());
     EXPECT_EQ(restamped.Failure->Kind, ErrorKind::StripNotUndone);
     EXPECT_FALSE(fs::exists(folder / "again.jpg"));
+}
+
+// Lossless bands on photos of every kind the splice and the transcode meet: on the stored bottom
+// spliced on after the picture's data (restart intervals that end inside the band's first row,
+// at the picture's end, or every MCU; tables optimized for the photo), on the other sides and
+// where the tables code no blocks near the band's, through the transcode. Each output reads
+// without a word from libjpeg and holds every source block; taken off it is the source's
+// coefficients, size and metadata; stamped again, it carries one band.
+TEST(Strip, ComesOffLosslessBandsExactly) {
+    TempFolder folder;
+    const fs::path pixels = folder / "pixels.ppm";
+    ASSERT_EQ(RunCommand("convert " + ShellQuote(SharedPhoto("recurser/Landscape_1.jpg").string()) +
+                         " -crop 640x480+500+300 +repage " + ShellQuote(pixels.string()))
+                  .ExitCode,
+              0);
+    const std::string input = ShellQuote(pixels.string());
+    struct Case {
+        std::string Made;  // a command that writes the photo, or a shared photo's name
+        int Orientation;
+        StampMethod Method;
+    };
+    const Case cases[] = {
+        {"recurser/Landscape_1.jpg", 1, StampMethod::Splice},
+        {"recurser/Landscape_3.jpg", 3, StampMethod::Transcode},
+        {"recurser/Landscape_6.jpg", 6, StampMethod::Transcode},
+        {"recurser/Landscape_8.jpg", 8, StampMethod::Transcode},
+        // 1200 MCUs: the last interval of seven ends in the band's first row.
+        {"cjpeg -quality 85 -sample 2x2 -restart 7B " + input, 1, StampMethod::Splice},
+        // 2400 MCUs: the picture ends where an interval does.
+        {"cjpeg -quality 85 -sample 2x1 -restart 5B " + input, 1, StampMethod::Splice},
+        {"cjpeg -quality 90 -grayscale -restart 1 " + input, 1, StampMethod::Splice},
+        {"cjpeg -optimize -quality 75 -sample 1x1 " + input, 1, StampMethod::Splice},
+        {"cjpeg -optimize -quality 60 -sample 2x2 -restart 3 " + input, 1, StampMethod::Splice},
+        {"convert " + input + " -quality 85 jpg:-", 1, StampMethod::Splice},
+        // A flat picture's optimized tables code none of the stamp's edges.
+        {"convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50", 1,
+         StampMethod::Transcode},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Made);
+        const fs::path source = folder / ("photo-" + std::to_string(index++) + ".jpg");
+        if (c.Made.find(' ') == std::string::npos) {
+            WriteBytes(source, ReadBytes(SharedPhoto(c.Made)));
+        } else {
+            ASSERT_EQ(RunCommand(c.Made + " > " + ShellQuote(source.string())).ExitCode, 0);
+        }
+        const auto original = ReadBytes(source);
+        const fs::path target = folder / "stamped.jpg";
+        const auto outcome = PhotoStamper(StripSettings(true)).ProcessPhoto(source, target);
+        ASSERT_TRUE(outcome.Succeeded()) << EnglishText(*outcome.Failure);
+        EXPECT_EQ(outcome.Method, c.Method);
+        EXPECT_TRUE(
+            std::none_of(outcome.Warnings.begin(), outcome.Warnings.end(),
+                         [](const Warning& w) { return w.Kind == WarningKind::DamagedData; }));
+        const auto stamped = ReadBytes(target);
+        DecodedPhoto decoded;
+        ASSERT_TRUE(DecodeJpeg(stamped, DecodeExtent::FullImage, decoded));
+        EXPECT_TRUE(decoded.Warnings.empty()) << decoded.Warnings.front();
+        EXPECT_EQ(RunCommand("djpeg " + ShellQuote(target.string()) + " 2>&1 >/dev/null").Output,
+                  "");
+
+        DecodedPhoto before;
+        ASSERT_TRUE(DecodeJpeg(original, DecodeExtent::HeaderOnly, before));
+        const int band = decoded.Width - before.Width + decoded.Height - before.Height;
+        ASSERT_GT(band, 0);
+        // The band as the transcode codes it with libjpeg's own tables, within the fitting.
+        StampSettings transcoded = StripSettings(true);
+        transcoded.NoSplice = true;
+        const fs::path reference = folder / "transcoded.jpg";
+        ASSERT_TRUE(PhotoStamper(transcoded).ProcessPhoto(source, reference).Succeeded());
+        DecodedPhoto expected;
+        ASSERT_TRUE(DecodeJpeg(ReadBytes(reference), DecodeExtent::FullImage, expected));
+        ASSERT_EQ(expected.Height, decoded.Height);
+        double difference = 0;
+        for (int y = 0; y < decoded.Height; ++y) {
+            for (size_t x = 0; x < static_cast<size_t>(decoded.Width * decoded.BytesPerPixel());
+                 ++x) {
+                difference += std::abs(decoded.Row(y)[x] - expected.Row(y)[x]);
+            }
+        }
+        const double bandArea = static_cast<double>(decoded.Width) * decoded.Height -
+                                static_cast<double>(before.Width) * before.Height;
+        EXPECT_LT(difference / bandArea, 1.0);
+        fs::remove(reference);
+        auto read = JpegCoefficients::Read(original);
+        ASSERT_TRUE(read);
+        const JpegLayout& layout = (*read)->Layout();
+        EXPECT_EQ(UnequalBlocks(original, stamped, c.Orientation == 8 ? band / layout.McuWidth : 0,
+                                c.Orientation == 3 ? band / layout.McuHeight : 0),
+                  0u);
+
+        const fs::path back = folder / "back.jpg";
+        const auto unstamped = PhotoStamper(StripSettings(true)).UnstampPhoto(target, back);
+        ASSERT_TRUE(unstamped.Succeeded()) << EnglishText(*unstamped.Failure);
+        const auto restored = ReadBytes(back);
+        EXPECT_EQ(testing::CodingOf(restored), testing::CodingOf(original));
+        EXPECT_EQ(UnequalBlocks(original, restored, 0, 0), 0u);
+        EXPECT_EQ(testing::Metadata(restored), testing::Metadata(original));
+        EXPECT_FALSE(FileCarriesRecord(back));
+
+        StampSettings again = StripSettings(true);
+        again.Restamp = true;
+        const fs::path twice = folder / "twice.jpg";
+        const auto restamped = PhotoStamper(again).ProcessPhoto(target, twice);
+        ASSERT_TRUE(restamped.Succeeded()) << EnglishText(*restamped.Failure);
+        DecodedPhoto header;
+        ASSERT_TRUE(DecodeJpeg(ReadBytes(twice), DecodeExtent::HeaderOnly, header));
+        EXPECT_EQ(header.Width, decoded.Width);
+        EXPECT_EQ(header.Height, decoded.Height);
+        fs::remove(target);
+        fs::remove(back);
+        fs::remove(twice);
+    }
 }
 
 TEST(Strip, WarnsOfAStampTooCloseInColourToItsBand) {

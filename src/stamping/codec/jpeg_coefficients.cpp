@@ -345,6 +345,49 @@ Result<> JpegCoefficients::WriteGrown(int width, int height, int mcuLeft, int mc
     });
 }
 
+Result<> JpegCoefficients::WriteCut(int width, int height, int mcuLeft, int mcuTop,
+                                    std::span<const JpegSegment> segments,
+                                    std::vector<uint8_t>& output) const {
+    const JpegLayout& layout = state_->Layout;
+    const int columns = (width + layout.McuWidth - 1) / layout.McuWidth;
+    const int rows = (height + layout.McuHeight - 1) / layout.McuHeight;
+    if (mcuLeft < 0 || mcuTop < 0 || mcuLeft + columns > layout.McuColumns() ||
+        mcuTop + rows > layout.McuRows()) {
+        return Error{.Kind = ErrorKind::Unexpected, .Detail = "a cut past the picture's blocks"};
+    }
+    std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
+    return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
+        UseReusedArrays(info);
+        CodeLike(state_->Info, info, Coded::Picture);
+        info.image_width = static_cast<JDIMENSION>(width);
+        info.image_height = static_cast<JDIMENSION>(height);
+        info.write_JFIF_header = FALSE;
+        info.write_Adobe_marker = FALSE;
+        for (const JpegComponent& component : layout.Components) {
+            arrays.push_back(info.mem->request_virt_barray(
+                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
+                static_cast<JDIMENSION>(columns * component.HorizontalSampling),
+                static_cast<JDIMENSION>(rows * component.VerticalSampling),
+                static_cast<JDIMENSION>(component.VerticalSampling)));
+        }
+        jpeg_write_coefficients(&info, arrays.data());
+        for (size_t c = 0; c < layout.Components.size(); ++c) {
+            const JpegComponent& component = layout.Components[c];
+            const int left = mcuLeft * component.HorizontalSampling;
+            const int top = mcuTop * component.VerticalSampling;
+            for (int at = 0; at < rows * component.VerticalSampling; ++at) {
+                const JBLOCKROW blocks =
+                    *info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
+                                                  static_cast<JDIMENSION>(at), 1, TRUE);
+                std::memcpy(
+                    blocks[0], state_->BlockRow(c, at + top, false)[left],
+                    static_cast<size_t>(columns * component.HorizontalSampling) * sizeof(JBLOCK));
+            }
+        }
+        WriteSegments(info, segments);
+    });
+}
+
 Result<> JpegCoefficients::WriteRegion(const BlockRegion& region,
                                        std::vector<uint8_t>& output) const {
     const JpegLayout& layout = state_->Layout;

@@ -86,6 +86,10 @@ class JpegCoefficients {
     // cover every iMCU; segments as Write.
     Result<> WriteGrown(int width, int height, int mcuLeft, int mcuTop, const BlockRegion& band,
                         std::span<const JpegSegment> segments, std::vector<uint8_t>& output) const;
+    // The picture cut to the size given: from the iMCU given on, its blocks as they are, in whole
+    // iMCUs that it must hold; segments as Write.
+    Result<> WriteCut(int width, int height, int mcuLeft, int mcuTop,
+                      std::span<const JpegSegment> segments, std::vector<uint8_t>& output) const;
     // A small JPEG of just the region's blocks, coded like this one, with no segments.
     Result<> WriteRegion(const BlockRegion& region, std::vector<uint8_t>& output) const;
     // Pixels (RGB, or grey for a grey file) encoded with this file's quantization and sampling.

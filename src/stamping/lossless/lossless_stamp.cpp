@@ -9,6 +9,7 @@
 #include "stamping/lossless/scan_splice.h"
 #include "stamping/lossless/stamp_area.h"
 #include "stamping/lossless/stamp_record.h"
+#include "stamping/lossless/strip_removal.h"
 
 namespace stampora {
 
@@ -264,11 +265,7 @@ Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u
                                      std::vector<std::string>& damage) {
     damage.clear();
     if (placement.Strip.Thickness > 0) {
-        if (auto done = StampStripLosslessly(file, text, placement, font, region, output, damage);
-            !done) {
-            return done.Failure();
-        }
-        return LosslessPath::Transcode;
+        return StampStripLosslessly(file, text, placement, font, paths, region, output, damage);
     }
     if (paths == LosslessPaths::SpliceWherePossible) {
         auto spliced = StampBySplice(file, text, placement, font, region, output);
@@ -300,7 +297,10 @@ Result<LosslessPath> TakeStampOff(std::span<const uint8_t> file, std::vector<uin
     }
     const StampRecord& record = **found;
     if (record.OnStrip) {
-        return Error{.Kind = ErrorKind::StripNotUndone};
+        if (auto done = TakeStripOff(file, record, output); !done) {
+            return done.Failure();
+        }
+        return LosslessPath::Transcode;
     }
     if (paths == LosslessPaths::SpliceWherePossible) {
         auto spliced = TakeOffBySplice(file, record, output);

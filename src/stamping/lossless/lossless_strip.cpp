@@ -4,6 +4,7 @@
 #include "stamping/codec/jpeg_coefficients.h"
 #include "stamping/drawing/stamp_strip.h"
 #include "stamping/lossless/stamp_record.h"
+#include "stamping/lossless/strip_splice.h"
 #include "stamping/output/exif_dimensions.h"
 
 namespace stampora {
@@ -62,39 +63,106 @@ Result<BlockRegion> BandBlocks(const JpegCoefficients& photo, const std::u16stri
 
 }  // namespace
 
-Result<> StampStripLosslessly(std::span<const uint8_t> file, const std::u16string& text,
-                              StampPlacement placement, const StampFont& font, DecodedPhoto& band,
-                              std::vector<uint8_t>& output, std::vector<std::string>& damage) {
+StampRecord StripRecord(const StripBand& strip, std::span<const JpegSegment> segments) {
+    return {.OnStrip = true,
+            .StripSide = strip.Side,
+            .StripThickness = strip.Thickness,
+            .SourceExifDimensions = ReadExifDimensions(segments)};
+}
+
+namespace {
+
+// The photo's segments for the grown picture: the record of the band in place of any older one,
+// and the EXIF dimensions the new size.
+std::vector<JpegSegment> GrownSegments(std::span<const JpegSegment> source,
+                                       const StampPlacement& placement) {
+    std::vector<JpegSegment> segments = WithoutRecord(source);
+    for (auto& segment : RecordSegments(StripRecord(placement.Strip, segments))) {
+        segments.push_back(std::move(segment));
+    }
+    SetExifDimensions(segments, static_cast<uint32_t>(placement.StoredWidth),
+                      static_cast<uint32_t>(placement.StoredHeight));
+    return segments;
+}
+
+// A band on the stored bottom continues the scan; a failure of kind Unserved where the splice
+// cannot serve the photo. A band on another side stays with the transcode: rows before the
+// picture's change its first block's DC prediction and every restart marker's number, and
+// columns interleave with every MCU row.
+Result<> StripBySplice(std::span<const uint8_t> file, const StampPlacement& placement,
+                       const BlockRegion& band, std::vector<uint8_t>& output) {
+    if (placement.Strip.Side != StoredSide::Bottom) {
+        return Error{.Kind = ErrorKind::Unserved, .Detail = "the band is not on the stored bottom"};
+    }
+    auto scan = ReadBaselineScan(file);
+    if (!scan) {
+        return scan.Failure();
+    }
+    if (auto written = AppendRowsBySplice(*scan, band, placement.StoredHeight,
+                                          GrownSegments(scan->Segments, placement), output);
+        !written) {
+        return written;
+    }
+    CarryDataAfterPicture(file, scan->PictureEnd(), output);
+    return {};
+}
+
+Result<> StripByTranscode(std::span<const uint8_t> file, const StampPlacement& placement,
+                          const BlockRegion& band, std::vector<uint8_t>& output,
+                          std::vector<std::string>& damage) {
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
         return photo.Failure();
     }
     const JpegLayout& layout = (*photo)->Layout();
-    if (auto checked = CheckBandStartsAtBoundary(placement.Strip, layout); !checked) {
-        return checked;
-    }
-    RoundStrip(placement, Across(placement.Strip.Side) ? layout.McuWidth : layout.McuHeight);
-    auto blocks = BandBlocks(**photo, text, placement, font, band);
-    if (!blocks) {
-        return blocks.Failure();
-    }
     const StripBand& strip = placement.Strip;
-    std::vector<JpegSegment> segments = WithoutRecord((*photo)->Segments());
-    for (auto& segment : RecordSegments({.OnStrip = true})) {
-        segments.push_back(std::move(segment));
-    }
-    SetExifDimensions(segments, static_cast<uint32_t>(placement.StoredWidth),
-                      static_cast<uint32_t>(placement.StoredHeight));
     const int mcuLeft = strip.Side == StoredSide::Left ? strip.Thickness / layout.McuWidth : 0;
     const int mcuTop = strip.Side == StoredSide::Top ? strip.Thickness / layout.McuHeight : 0;
-    if (auto written = (*photo)->WriteGrown(placement.StoredWidth, placement.StoredHeight, mcuLeft,
-                                            mcuTop, *blocks, segments, output);
+    if (auto written =
+            (*photo)->WriteGrown(placement.StoredWidth, placement.StoredHeight, mcuLeft, mcuTop,
+                                 band, GrownSegments((*photo)->Segments(), placement), output);
         !written) {
         return written;
     }
     damage = (*photo)->Warnings();
     CarryDataAfterPicture(file, (*photo)->PictureEnd(), output);
     return {};
+}
+
+}  // namespace
+
+Result<LosslessPath> StampStripLosslessly(std::span<const uint8_t> file, const std::u16string& text,
+                                          StampPlacement placement, const StampFont& font,
+                                          LosslessPaths paths, DecodedPhoto& band,
+                                          std::vector<uint8_t>& output,
+                                          std::vector<std::string>& damage) {
+    auto coding = JpegCoefficients::ReadCoding(file);
+    if (!coding) {
+        return coding.Failure();
+    }
+    const JpegLayout& layout = (*coding)->Layout();
+    if (auto checked = CheckBandStartsAtBoundary(placement.Strip, layout); !checked) {
+        return checked.Failure();
+    }
+    RoundStrip(placement, Across(placement.Strip.Side) ? layout.McuWidth : layout.McuHeight);
+    auto blocks = BandBlocks(**coding, text, placement, font, band);
+    if (!blocks) {
+        return blocks.Failure();
+    }
+    // libjpeg's reading of the header coded the band, and must have found nothing amiss in it.
+    if (paths == LosslessPaths::SpliceWherePossible && (*coding)->Warnings().empty()) {
+        auto spliced = StripBySplice(file, placement, *blocks, output);
+        if (spliced) {
+            return LosslessPath::Splice;
+        }
+        if (spliced.Failure().Kind != ErrorKind::Unserved) {
+            return spliced.Failure();
+        }
+    }
+    if (auto done = StripByTranscode(file, placement, *blocks, output, damage); !done) {
+        return done.Failure();
+    }
+    return LosslessPath::Transcode;
 }
 
 }  // namespace stampora

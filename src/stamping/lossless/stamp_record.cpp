@@ -20,6 +20,7 @@ constexpr size_t PartHeader = Signature.size() + 1 + 2 + 2;  // version, part, p
 constexpr size_t MaxPayload = 65533;
 constexpr size_t PartData = MaxPayload - PartHeader;
 constexpr size_t RecordHeader = 5 * 4;  // x, y, columns, rows, length of the blocks
+constexpr size_t StripFields = 1 + 4 + 4 * 4;  // after the blocks: side, thickness, EXIF sizes
 
 Error Damaged(std::string why) {
     return Error{.Kind = ErrorKind::DamagedStampRecord, .Detail = std::move(why)};
@@ -73,6 +74,13 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     }
     AppendNumber(bytes, 4, static_cast<uint32_t>(record.OriginalBlocks.size()));
     bytes.insert(bytes.end(), record.OriginalBlocks.begin(), record.OriginalBlocks.end());
+    if (record.OnStrip && record.StripThickness > 0) {
+        bytes.push_back(static_cast<uint8_t>(record.StripSide));
+        AppendNumber(bytes, 4, static_cast<uint32_t>(record.StripThickness));
+        for (const uint32_t value : record.SourceExifDimensions) {
+            AppendNumber(bytes, 4, value);
+        }
+    }
 
     const size_t parts = (bytes.size() + PartData - 1) / PartData;
     std::vector<JpegSegment> segments;
@@ -109,12 +117,31 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
                        static_cast<int>(ReadNumber(bytes, 12, 4)),
                        {}};
     const uint32_t length = ReadNumber(bytes, 16, 4);
-    if (length != bytes.size() - RecordHeader || record.McuX < 0 || record.McuY < 0 ||
-        record.McuColumns < 0 || record.McuRows < 0) {
+    record.OnStrip = version == StripVersion;
+    // A band's record from before its side and thickness were kept ends with the blocks.
+    const size_t after =
+        bytes.size() - RecordHeader - std::min<size_t>(length, bytes.size() - RecordHeader);
+    const bool fieldsAgree = after == 0 || (record.OnStrip && after == StripFields);
+    if (length > bytes.size() - RecordHeader || !fieldsAgree || record.McuX < 0 ||
+        record.McuY < 0 || record.McuColumns < 0 || record.McuRows < 0) {
         return Damaged("its sizes do not agree");
     }
-    record.OriginalBlocks.assign(bytes.begin() + RecordHeader, bytes.end());
-    record.OnStrip = version == StripVersion;
+    const size_t blocksEnd = RecordHeader + length;
+    record.OriginalBlocks.assign(bytes.begin() + RecordHeader,
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(blocksEnd));
+    if (after == StripFields) {
+        if (bytes[blocksEnd] > static_cast<uint8_t>(StoredSide::Left)) {
+            return Damaged("its band lies on no side");
+        }
+        record.StripSide = static_cast<StoredSide>(bytes[blocksEnd]);
+        record.StripThickness = static_cast<int32_t>(ReadNumber(bytes, blocksEnd + 1, 4));
+        for (size_t i = 0; i < record.SourceExifDimensions.size(); ++i) {
+            record.SourceExifDimensions[i] = ReadNumber(bytes, blocksEnd + 5 + 4 * i, 4);
+        }
+        if (record.StripThickness <= 0) {
+            return Damaged("its band has no thickness");
+        }
+    }
     return std::optional<StampRecord>{std::move(record)};
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "stamping/codec/decoded_photo.h"
+#include "stamping/drawing/strip_band.h"
+#include "stamping/output/exif_dimensions.h"
 #include "stamping/result.h"
 
 namespace stampora {
@@ -20,8 +22,13 @@ struct StampRecord {
     int McuRows = 0;
     std::vector<uint8_t> OriginalBlocks;  // a JPEG
     // The stamp stands on a band added under the picture, which kept every block: nothing to
-    // put back, and the band is not taken off.
+    // put back, the band is taken off.
     bool OnStrip = false;
+    // The band's stored side and thickness in pixels (0 where an older record does not say), and
+    // the EXIF dimension fields of the photo it was added to.
+    StoredSide StripSide = StoredSide::Bottom;
+    int32_t StripThickness = 0;
+    ExifDimensionValues SourceExifDimensions{};
 };
 
 // The record as APP9 segments of our own, split where one segment cannot hold it.
