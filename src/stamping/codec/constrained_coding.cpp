@@ -222,6 +222,12 @@ std::optional<std::vector<int>> NearestChain(const Ranges& differences, int pred
     low = std::max(low - widest, MinDcValue);
     high = std::min(high + widest, MaxDcValue);
     const int width = high - low + 1;
+    // A chain so long over values so many is left as one block after another made it: the
+    // fitting stays a small part of a stamp's time whatever the tables.
+    constexpr size_t MostWork = size_t{1} << 22;
+    if (targets.size() * static_cast<size_t>(width) * differences.size() > MostWork) {
+        return std::nullopt;
+    }
     constexpr int64_t Unreachable = std::numeric_limits<int64_t>::max() / 4;
     std::vector<int64_t> cost(static_cast<size_t>(width), Unreachable), next(cost.size());
     std::vector<int16_t> from(targets.size() * cost.size(), -1);  // index of the value before
