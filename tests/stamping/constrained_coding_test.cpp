@@ -140,5 +140,31 @@ TEST(ConstrainedCoding, ADcJumpTooWideIsSharedWithTheBlocksAroundIt) {
     }
 }
 
+// A DHT with more codes of a length than the length holds is refused, whatever the length: before
+// the refusal its codes must not be put past the end of the lookahead (a hostile file's table).
+TEST(ConstrainedCoding, TablesWithMoreCodesThanALengthHoldsAreRefused) {
+    struct Case {
+        int Length;
+        uint8_t Count;
+        bool Valid;
+    };
+    const Case cases[] = {
+        {1, 1, true}, {1, 2, false},  // 0 and 1: a code of all ones
+        {2, 3, true}, {2, 9, false}, {3, 9, false}, {12, 255, true},
+    };
+    std::array<uint8_t, 256> symbols{};
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        symbols[i] = static_cast<uint8_t>(i);
+    }
+    for (const Case& each : cases) {
+        std::array<uint8_t, 16> counts{};
+        counts[static_cast<size_t>(each.Length - 1)] = each.Count;
+        for (const HuffmanClass kind : {HuffmanClass::Dc, HuffmanClass::Ac}) {
+            EXPECT_EQ(MakeHuffmanTable(counts, symbols, kind).has_value(), each.Valid)
+                << int{each.Count} << " codes of " << each.Length << " bits";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace stampora
