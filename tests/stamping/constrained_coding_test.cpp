@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -99,6 +100,70 @@ TEST(ConstrainedCoding, TheDcChainReachesTheBlockAfterIt) {
     ASSERT_TRUE(FitDcChain(0b101, 30, std::nullopt, std::span(chain).first(1)));
     EXPECT_NE(blocks[0][0], 31);
     EXPECT_LE(std::abs(blocks[0][0] - 31), 1);
+}
+
+// A stroke narrower than the jump the table codes: the blocks beside it share the shortfall,
+// rather than the stroke's block keeping it all as one block after another would.
+TEST(ConstrainedCoding, ADcJumpTooWideIsSharedWithTheBlocksAroundIt) {
+    struct Case {
+        uint16_t Sizes;
+        std::vector<int> Wanted;
+        int64_t OneAfterAnother;  // the squared miss of reaching each as near as it can alone
+    };
+    const Case cases[] = {
+        {0x1FF, {0, 0, 400, 0, 0}, 145 * 145},  // steps of at most 255
+        {0x1FF, {0, 400, 400, 0}, 2 * 145 * 145},
+        {0b1101, {0, 20, 0}, 13 * 13},  // differences of 0 and of 2 to 7: none of 1
+    };
+    for (const Case& each : cases) {
+        std::vector<std::array<int16_t, 64>> blocks(each.Wanted.size());
+        std::vector<int16_t*> chain;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            blocks[i][0] = static_cast<int16_t>(each.Wanted[i]);
+            chain.push_back(blocks[i].data());
+        }
+        ASSERT_TRUE(FitDcChain(each.Sizes, 0, 0, chain));
+        const auto codable = [&](int difference) {
+            const int size =
+                difference == 0 ? 0 : std::bit_width(static_cast<unsigned>(std::abs(difference)));
+            return (each.Sizes >> size & 1) != 0;
+        };
+        int predictor = 0;
+        int64_t missed = 0;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_TRUE(codable(blocks[i][0] - predictor)) << i;
+            predictor = blocks[i][0];
+            missed += int64_t{blocks[i][0] - each.Wanted[i]} * (blocks[i][0] - each.Wanted[i]);
+        }
+        EXPECT_TRUE(codable(0 - predictor));
+        EXPECT_LT(missed, each.OneAfterAnother);
+    }
+}
+
+// A DHT with more codes of a length than the length holds is refused, whatever the length: before
+// the refusal its codes must not be put past the end of the lookahead (a hostile file's table).
+TEST(ConstrainedCoding, TablesWithMoreCodesThanALengthHoldsAreRefused) {
+    struct Case {
+        int Length;
+        uint8_t Count;
+        bool Valid;
+    };
+    const Case cases[] = {
+        {1, 1, true}, {1, 2, false},  // 0 and 1: a code of all ones
+        {2, 3, true}, {2, 9, false}, {3, 9, false}, {12, 255, true},
+    };
+    std::array<uint8_t, 256> symbols{};
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        symbols[i] = static_cast<uint8_t>(i);
+    }
+    for (const Case& each : cases) {
+        std::array<uint8_t, 16> counts{};
+        counts[static_cast<size_t>(each.Length - 1)] = each.Count;
+        for (const HuffmanClass kind : {HuffmanClass::Dc, HuffmanClass::Ac}) {
+            EXPECT_EQ(MakeHuffmanTable(counts, symbols, kind).has_value(), each.Valid)
+                << int{each.Count} << " codes of " << each.Length << " bits";
+        }
+    }
 }
 
 }  // namespace

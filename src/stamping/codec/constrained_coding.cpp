@@ -200,6 +200,103 @@ bool FitByWalk(const CodableSymbols& symbols, const std::array<uint16_t, 64>& st
     return true;
 }
 
+// The chain's values nearest their targets as a whole (least sum of squares), each reached from
+// the one before by a difference the table codes, the last leading to `after`: where a jump is
+// wider than the table codes, the blocks around it share the shortfall, where one after another
+// would leave it all to one. Over the values between the targets, widened by the widest step;
+// nothing where no values there fit.
+std::optional<std::vector<int>> NearestChain(const Ranges& differences, int predictor,
+                                             std::optional<int> after,
+                                             std::span<const int> targets) {
+    const int widest =
+        std::max(std::abs(differences.front().Low), std::abs(differences.back().High));
+    int low = predictor, high = predictor;
+    for (const int target : targets) {
+        low = std::min(low, target);
+        high = std::max(high, target);
+    }
+    if (after) {
+        low = std::min(low, *after);
+        high = std::max(high, *after);
+    }
+    low = std::max(low - widest, MinDcValue);
+    high = std::min(high + widest, MaxDcValue);
+    const int width = high - low + 1;
+    // A chain so long over values so many is left as one block after another made it: the
+    // fitting stays a small part of a stamp's time whatever the tables.
+    constexpr size_t MostWork = size_t{1} << 22;
+    if (targets.size() * static_cast<size_t>(width) * differences.size() > MostWork) {
+        return std::nullopt;
+    }
+    constexpr int64_t Unreachable = std::numeric_limits<int64_t>::max() / 4;
+    std::vector<int64_t> cost(static_cast<size_t>(width), Unreachable), next(cost.size());
+    std::vector<int16_t> from(targets.size() * cost.size(), -1);  // index of the value before
+    cost[static_cast<size_t>(predictor - low)] = 0;
+    std::vector<int> window;  // indices of the values before, their costs rising
+    for (size_t i = 0; i < targets.size(); ++i) {
+        std::fill(next.begin(), next.end(), Unreachable);
+        int16_t* back = &from[i * cost.size()];
+        // For each step's range [a, b]: the cheapest value u in [v - b, v - a], as v rises.
+        for (const Range& step : differences) {
+            window.clear();
+            size_t head = 0;
+            int added = 0;  // the values before up to here are in the window or passed
+            for (int v = 0; v < width; ++v) {
+                const int last = std::min(v - step.Low, width - 1);
+                const int first = std::max(v - step.High, 0);
+                for (; added <= last; ++added) {
+                    if (added < first) {
+                        continue;
+                    }
+                    while (window.size() > head && cost[static_cast<size_t>(window.back())] >=
+                                                       cost[static_cast<size_t>(added)]) {
+                        window.pop_back();
+                    }
+                    window.push_back(added);
+                }
+                while (window.size() > head && window[head] < first) {
+                    ++head;
+                }
+                if (window.size() > head && first <= last) {
+                    const int u = window[head];
+                    if (cost[static_cast<size_t>(u)] < next[static_cast<size_t>(v)]) {
+                        next[static_cast<size_t>(v)] = cost[static_cast<size_t>(u)];
+                        back[v] = static_cast<int16_t>(u);
+                    }
+                }
+            }
+        }
+        for (int v = 0; v < width; ++v) {
+            if (next[static_cast<size_t>(v)] < Unreachable) {
+                const int64_t off = low + v - targets[i];
+                next[static_cast<size_t>(v)] += off * off;
+            }
+        }
+        std::swap(cost, next);
+    }
+    int best = -1;
+    for (int v = 0; v < width; ++v) {
+        const bool leads =
+            !after || std::any_of(differences.begin(), differences.end(), [&](const Range& step) {
+                const int d = *after - (low + v);
+                return d >= step.Low && d <= step.High;
+            });
+        if (leads && cost[static_cast<size_t>(v)] < Unreachable &&
+            (best < 0 || cost[static_cast<size_t>(v)] < cost[static_cast<size_t>(best)])) {
+            best = v;
+        }
+    }
+    if (best < 0) {
+        return std::nullopt;
+    }
+    std::vector<int> values(targets.size());
+    for (size_t i = targets.size(); i-- > 0;) {
+        values[i] = low + best;
+        best = from[i * cost.size() + static_cast<size_t>(best)];
+    }
+    return values;
+}
+
 }  // namespace
 
 bool CodableSymbols::All() const {
@@ -276,6 +373,9 @@ bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,
         }
     }
     const Ranges everything{DcValues};
+    std::vector<int> targets, values;
+    int64_t missed = 0;
+    const int start = predictor;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const size_t fromEnd = blocks.size() - 1 - i;
         const Ranges& allowed =
@@ -285,8 +385,26 @@ bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,
         if (!value) {
             return false;
         }
-        blocks[i][0] = static_cast<int16_t>(*value);
+        targets.push_back(target);
+        values.push_back(*value);
+        missed += int64_t{*value - target} * (*value - target);
         predictor = *value;
+    }
+    // One block after another reaches every target the table allows: only where one is missed
+    // does the chain as a whole do better.
+    if (missed > 0) {
+        if (const auto whole = NearestChain(differences, start, after, targets)) {
+            int64_t wholeMissed = 0;
+            for (size_t i = 0; i < targets.size(); ++i) {
+                wholeMissed += int64_t{(*whole)[i] - targets[i]} * ((*whole)[i] - targets[i]);
+            }
+            if (wholeMissed < missed) {
+                values = *whole;
+            }
+        }
+    }
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i][0] = static_cast<int16_t>(values[i]);
     }
     return true;
 }

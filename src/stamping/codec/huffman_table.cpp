@@ -62,6 +62,11 @@ std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts
         table.SymbolOffset[static_cast<size_t>(length)] =
             static_cast<int32_t>(index) - static_cast<int32_t>(code);
         for (int i = 0; i < count; ++i, ++index, ++code) {
+            // More codes than the length holds: the table is refused before a code past the
+            // lookahead's end is put in it.
+            if (code >= (1u << length)) {
+                return std::nullopt;
+            }
             const uint8_t symbol = symbols[index];
             table.Symbols[index] = symbol;
             if (table.CodeLength[symbol] == 0) {

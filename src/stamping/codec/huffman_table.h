@@ -25,7 +25,7 @@ struct HuffmanTable {
     // indexed by the next RunBits bits, the bits the codes whole in them take with their values
     // (from bit 12), whether the last is the end of the block (bit 11), and how far along the
     // block they move (low six bits); 0 where not even one fits. Made for AC tables only.
-    static constexpr int RunBits = 12;
+    static constexpr int RunBits = 13;
     static constexpr uint16_t RunEnd = 0x800;
     std::vector<uint16_t> Runs;
     // For writing: each symbol's code and its length, 0 where the table has no code for it.

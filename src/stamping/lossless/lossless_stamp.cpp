@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "stamping/codec/data_after_picture.h"
 #include "stamping/codec/jpeg_decoder.h"
@@ -86,10 +87,10 @@ Result<RegionStamp> DrawOnBlocks(const JpegCoefficients& coding, const BlockRegi
     if (stamp.Record.McuColumns == 0) {
         return stamp;
     }
-    if (auto written = coding.WriteRegion(
-            CutRegion(original, layout, stamp.Record.McuX, stamp.Record.McuY,
-                      stamp.Record.McuColumns, stamp.Record.McuRows),
-            stamp.Record.OriginalBlocks);
+    if (auto written =
+            coding.WriteRegion(CutRegion(original, layout, stamp.Record.McuX, stamp.Record.McuY,
+                                         stamp.Record.McuColumns, stamp.Record.McuRows),
+                               stamp.Record.OriginalBlocks);
         !written) {
         return written.Failure();
     }
@@ -114,9 +115,30 @@ StampRecord StampRectangle(const std::u16string& text, StampPlacement& placement
     return RectangleOf(StampArea(text, placement, font), layout);
 }
 
+// A stamp the splice drew and could not fit to the photo's tables, handed to the transcode, which
+// would draw the same on the same blocks.
+struct DrawnStamp {
+    BlockRegion Original;
+    RegionStamp Drawn;
+};
+
+bool SameBlocks(const BlockRegion& a, const BlockRegion& b) {
+    if (a.McuX != b.McuX || a.McuY != b.McuY || a.McuColumns != b.McuColumns ||
+        a.McuRows != b.McuRows || a.Planes.size() != b.Planes.size()) {
+        return false;
+    }
+    for (size_t c = 0; c < a.Planes.size(); ++c) {
+        if (a.Planes[c].Columns != b.Planes[c].Columns ||
+            a.Planes[c].Coefficients != b.Planes[c].Coefficients) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text,
                        StampPlacement placement, const StampFont& font, DecodedPhoto& pixels,
-                       std::vector<uint8_t>& output) {
+                       std::vector<uint8_t>& output, std::optional<DrawnStamp>& unfitted) {
     auto splice = ScanSplice::Read(file);
     if (!splice) {
         return splice.Failure();
@@ -141,12 +163,18 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
             return drawn.Failure();
         }
         stamp = std::move(*drawn);
-        if (auto fitted = (*splice)->FitToTables(stamp.Blocks, stamp.Changed); !fitted) {
-            return fitted;
+        if (!(*splice)->TablesCodeEveryBlock()) {
+            // The fitting changes the blocks as drawn: the transcode, if it comes to that, takes
+            // them as they were.
+            RegionStamp asDrawn = stamp;
+            if (auto fitted = (*splice)->FitToTables(stamp.Blocks, stamp.Changed); !fitted) {
+                unfitted = DrawnStamp{std::move(*original), std::move(asDrawn)};
+                return fitted;
+            }
         }
     }
     if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
-                                     WithRecord((*splice)->Segments(), stamp.Record), output);
+                                        WithRecord((*splice)->Segments(), stamp.Record), output);
         !written) {
         return written;
     }
@@ -156,16 +184,20 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
 
 Result<> StampByTranscode(std::span<const uint8_t> file, const std::u16string& text,
                           StampPlacement placement, const StampFont& font, DecodedPhoto& pixels,
-                          std::vector<uint8_t>& output, std::vector<std::string>& damage) {
+                          std::vector<uint8_t>& output, std::vector<std::string>& damage,
+                          std::optional<DrawnStamp> unfitted = std::nullopt) {
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
         return photo.Failure();
     }
     StampRecord record = StampRectangle(text, placement, font, (*photo)->Layout());
     if (record.McuColumns > 0) {
-        auto drawn = DrawOnBlocks(
-            **photo, (*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows),
-            text, placement, font, pixels);
+        BlockRegion original =
+            (*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows);
+        // What the splice drew holds where libjpeg reads the blocks it was drawn on alike.
+        const bool same = unfitted && SameBlocks(unfitted->Original, original);
+        auto drawn = same ? Result<RegionStamp>(std::move(unfitted->Drawn))
+                          : DrawOnBlocks(**photo, original, text, placement, font, pixels);
         if (!drawn) {
             return drawn.Failure();
         }
@@ -213,8 +245,8 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
             return kept.Failure();
         }
         blocks = std::move(*kept);
-        if (auto read = (*splice)->Blocks(record.McuX, record.McuY, record.McuColumns,
-                                       record.McuRows);
+        if (auto read =
+                (*splice)->Blocks(record.McuX, record.McuY, record.McuColumns, record.McuRows);
             !read) {
             return read.Failure();
         }
@@ -232,7 +264,8 @@ Result<> TakeOffByTranscode(std::span<const uint8_t> file, const StampRecord& re
     auto photo = JpegCoefficients::Read(file);
     if (!photo) {
         if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
+            return Error{.Kind = ErrorKind::CannotEncode,
+                         .Detail = EnglishText(photo.Failure().Why)};
         }
         return photo.Failure();
     }
@@ -267,8 +300,9 @@ Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u
     if (placement.Strip.Thickness > 0) {
         return StampStripLosslessly(file, text, placement, font, paths, region, output, damage);
     }
+    std::optional<DrawnStamp> unfitted;
     if (paths == LosslessPaths::SpliceWherePossible) {
-        auto spliced = StampBySplice(file, text, placement, font, region, output);
+        auto spliced = StampBySplice(file, text, placement, font, region, output, unfitted);
         if (spliced) {
             return LosslessPath::Splice;
         }
@@ -276,7 +310,9 @@ Result<LosslessPath> StampLosslessly(std::span<const uint8_t> file, const std::u
             return spliced.Failure();
         }
     }
-    if (auto done = StampByTranscode(file, text, placement, font, region, output, damage); !done) {
+    if (auto done = StampByTranscode(file, text, placement, font, region, output, damage,
+                                     std::move(unfitted));
+        !done) {
         return done.Failure();
     }
     return LosslessPath::Transcode;

@@ -218,6 +218,12 @@ bool ScanSplice::SameInterval(int a, int b) const {
     return scan_.IntervalOf(a) == scan_.IntervalOf(b);
 }
 
+bool ScanSplice::TablesCodeEveryBlock() const {
+    return std::all_of(mcuBlocks_.begin(), mcuBlocks_.end(), [](const BlockCoding& block) {
+        return CodableBy(*block.Dc, *block.Ac).All();
+    });
+}
+
 // Run by run of changed MCUs in coding order: each component's DC values as one chain, from the
 // predictor the file has before the run to the DC value of the block after it, then each block's
 // AC coefficients on their own.

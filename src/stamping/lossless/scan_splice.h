@@ -41,6 +41,8 @@ class ScanSplice {
     // theirs; the region must be the rectangle last asked of Blocks. A failure of kind Unserved
     // where no blocks fit the tables.
     Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask) const;
+    // Whether the photo's Huffman tables code every block, so that FitToTables changes none.
+    bool TablesCodeEveryBlock() const;
 
     // The photo again, with the region's blocks in place of its own in the iMCUs the mask marks
     // (row by row over the region; an empty mask marks them all), the segments given in place of
