@@ -133,11 +133,13 @@ paired_strip() {
             [ $((pair % 2)) -eq 0 ] && side=$([ "$side" = strip ] && echo plain || echo strip)
             rm -rf "$work/out"
             start=$(date +%s.%N)
+            # Losslessly, a band past a partial last MCU row is refused (exit code 1): the run goes
+            # on, the refused photos costing the strip's side less.
             if [ "$side" = strip ]; then
-                "$cli" "$@" --strip below --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                "$cli" "$@" --strip below --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1 || true
                 strip_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
             else
-                "$cli" "$@" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1
+                "$cli" "$@" --jobs 1 --output "$work/out" "$in" >/dev/null 2>&1 || true
                 plain_seconds=$(echo "$start $(date +%s.%N)" | awk '{print $2 - $1}')
             fi
         done
@@ -321,7 +323,11 @@ cpu="$(lscpu | awk -F: '/Model name/ {gsub(/^ +/, "", $2); print $2; exit}')"
     echo "### The strip below the picture"
     echo
     echo "\`stampora-cli --strip below --jobs 1\` against \`stampora-cli --jobs 1\` on the same photos,"
-    echo "with the same other options, run in turn, $pairs pairs; the median of the pairs' ratios:"
+    echo "with the same other options, run in turn, $pairs pairs; the median of the pairs' ratios."
+    echo "The bench's photos include turned ones, whose lossless band goes through the transcode, and"
+    echo "a few whose height is not a whole number of MCUs, whose lossless band is refused (the strip's"
+    echo "side then does less); the upright photos alone are in \"The strip below the picture (by"
+    echo "hand)\" below:"
     echo
     echo "| against | median ratio | fastest and slowest pair |"
     echo "|---|---|---|"
