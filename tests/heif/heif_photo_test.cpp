@@ -4,6 +4,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,21 @@ TEST(HeifPhoto, TooManyPixelsAreRefusedBeforeDecoding) {
             }
         }
     }
+}
+
+// A grid's own box may claim far more than the size the file gives its image: 538 bytes (found by
+// the fuzzer) whose grid claims 18296 x 26982 pixels made libheif fill gigabytes before the size
+// could be seen. Refused before anything is decoded, as a damaged HEIF.
+TEST(HeifPhoto, AGridLargerThanItsImageIsRefusedBeforeItIsFilled) {
+    const auto file = testing::ReadBytes(std::filesystem::path(STAMPORA_TEST_DATA) /
+                                         "grid-larger-than-its-image.heic");
+    Decoded decoded;
+    const auto pixels = DecodeHeif(file, decoded.Room());
+    ASSERT_FALSE(pixels);
+    EXPECT_EQ(pixels.Failure().Kind, ErrorKind::NotHeif);
+    EXPECT_NE(pixels.Failure().Detail.find("18296x26982"), std::string::npos)
+        << pixels.Failure().Detail;
+    EXPECT_EQ(decoded.RoomAsked, 0);
 }
 
 }  // namespace

@@ -80,6 +80,12 @@ Result<PrimaryImage> OpenPrimaryImage(std::span<const uint8_t> file, const HeifL
                      .Width = static_cast<uint64_t>(width),
                      .Height = static_cast<uint64_t>(height)};
     }
+    // A grid must be the size the file gives its image, but its own box may claim far more: a
+    // few hundred bytes asked for 18296 x 26982 pixels, gigabytes libheif would fill before the
+    // size is seen. libheif refuses a grid wider or taller than this (a tile's edge of slack).
+    constexpr int64_t Slack = 512;
+    heif_context_set_maximum_image_size_limit(primary.File.get(),
+                                              static_cast<int>(std::max(width, height) + Slack));
     return primary;
 }
 
@@ -193,7 +199,8 @@ Result<HeifPixels> DecodeHeif(std::span<const uint8_t> file, const PixelRoom& ro
     const heif_error error = heif_decode_image(primary->Image.get(), &decoded, heif_colorspace_RGB,
                                                heif_chroma_interleaved_RGB, options.get());
     const std::unique_ptr<heif_image, ImageRelease> image(decoded);
-    if (error.code == heif_error_Memory_allocation_error) {
+    if (error.code == heif_error_Memory_allocation_error &&
+        error.subcode != heif_suberror_Security_limit_exceeded) {
         return Error{.Kind = ErrorKind::OutOfMemory};
     }
     if (error.code != heif_error_Ok) {
