@@ -86,7 +86,10 @@ mkdir -p "$wine_work/case/a/Camera" "$wine_work/case/b/camera"
 cp "$photo_a" "$wine_work/case/a/Camera/IMG_0001.jpg"
 cp "$photo_b" "$wine_work/case/b/camera/img_0001.JPG"
 case_out="$wine_work/out-case"
-win_cli case --output "$(win_path "$case_out")" "$(win_path "$wine_work/case/a/Camera/IMG_0001.jpg")" \
+# One job: two workers making "Camera" and "camera" at the same moment get two folders from Wine
+# on a Linux file system (its case-blind lookup is not atomic), which NTFS never gives.
+win_cli case --jobs 1 --output "$(win_path "$case_out")" \
+    "$(win_path "$wine_work/case/a/Camera/IMG_0001.jpg")" \
     "$(win_path "$wine_work/case/b/camera/img_0001.JPG")"
 # The folder takes the letter case of whichever photo makes it first: both go into it.
 folder=$(ls "$case_out" 2>/dev/null | head -n 1)
