@@ -23,8 +23,8 @@ using testing::AsShown;
 using testing::ReadBytes;
 using testing::RunCommand;
 using testing::SharedPhoto;
-using testing::Shown;
 using testing::ShellQuote;
+using testing::Shown;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -189,6 +189,24 @@ TEST(Strip, RefusesWhatItCannotKeepOrUndo) {
     EXPECT_NE(EnglishText(*refused.Failure).find("64x40"), std::string::npos);
     EXPECT_FALSE(fs::exists(partial.string() + ".Marked.jpg"));
     EXPECT_TRUE(ProcessPhoto(partial, StripSettings(false)).Succeeded());
+
+    // A band that would make the picture taller than libjpeg reads (65500 rows) is no photo to
+    // write, spliced or not: it fails, and nothing is written.
+    const fs::path tall = folder / "tall.jpg";
+    const std::string header = "P5\n16 65472\n255\n";
+    std::vector<uint8_t> grey(header.begin(), header.end());
+    grey.resize(grey.size() + 16 * 65472, 128);
+    WriteBytes(folder / "tall.pgm", grey);
+    ASSERT_EQ(RunCommand("cjpeg -grayscale " + ShellQuote((folder / "tall.pgm").string()) + " > " +
+                         ShellQuote(tall.string()))
+                  .ExitCode,
+              0);
+    StampSettings tallBand = StripSettings(true);
+    tallBand.AutoSize = false;  // a band of two MCU rows at least: 65472 + 32 rows
+    tallBand.FontSize = 10;
+    tallBand.SizeInPoints = true;
+    EXPECT_FALSE(ProcessPhoto(tall, tallBand).Succeeded());
+    EXPECT_FALSE(fs::exists(tall.string() + ".Marked.jpg"));
 
     const fs::path whole = folder / "whole.jpg";
     testing::WriteFlatJpeg(whole, 64, 48, testing::SyntheticKind::Rgb);

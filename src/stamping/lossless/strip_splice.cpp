@@ -10,6 +10,10 @@
 
 namespace stampora {
 
+// libjpeg reads no picture taller than this (JPEG_MAX_DIMENSION), though the frame could say
+// 65535: a band past it is left to the transcode, which refuses it as libjpeg does.
+constexpr int64_t LibjpegMostRows = 65500;
+
 namespace {
 
 constexpr size_t BlockSize = 64;
@@ -231,7 +235,7 @@ Result<> AppendRowsBySplice(const BaselineScan& file, BlockRegion band, int heig
         layout.Components.push_back({component.HorizontalSampling, component.VerticalSampling,
                                      component.BlocksAcross, component.BlocksDown});
     }
-    if (height > 0xFFFF || band.McuX != 0 || band.McuY != scan->McuRows ||
+    if (height > LibjpegMostRows || band.McuX != 0 || band.McuY != scan->McuRows ||
         band.McuColumns != scan->McuColumns || scan->Height % layout.McuHeight != 0 ||
         band.Planes.size() != scan->Components.size()) {
         return Refused("the band is not whole MCU rows under the picture");

@@ -80,12 +80,16 @@ Result<PrimaryImage> OpenPrimaryImage(std::span<const uint8_t> file, const HeifL
                      .Width = static_cast<uint64_t>(width),
                      .Height = static_cast<uint64_t>(height)};
     }
-    // A grid must be the size the file gives its image, but its own box may claim far more: a
-    // few hundred bytes asked for 18296 x 26982 pixels, gigabytes libheif would fill before the
-    // size is seen. libheif refuses a grid wider or taller than this (a tile's edge of slack).
+    // A grid must be the size the file gives its image (before its crop), but its own box may
+    // claim far more: a few hundred bytes asked for 18296 x 26982 pixels, gigabytes libheif would
+    // fill before the size is seen. libheif refuses a grid wider or taller than this (a tile's
+    // edge of slack).
     constexpr int64_t Slack = 512;
+    const int64_t uncropped =
+        std::max({width, height, int64_t{heif_image_handle_get_ispe_width(handle)},
+                  int64_t{heif_image_handle_get_ispe_height(handle)}});
     heif_context_set_maximum_image_size_limit(primary.File.get(),
-                                              static_cast<int>(std::max(width, height) + Slack));
+                                              static_cast<int>(uncropped + Slack));
     return primary;
 }
 
