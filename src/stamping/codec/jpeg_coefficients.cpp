@@ -129,6 +129,29 @@ void ForEachBlockRow(const BlockRegion& region, const JpegLayout& layout, Blocks
     }
 }
 
+// Starts writing the photo's whole picture at another size, in the photo's coding and with a
+// block array a component, whole MCUs; the arrays must live until the compression finishes.
+void StartResizedPicture(jpeg_decompress_struct& source, const JpegLayout& layout, int width,
+                         int height, jpeg_compress_struct& info,
+                         std::vector<jvirt_barray_ptr>& arrays) {
+    const int columns = (width + layout.McuWidth - 1) / layout.McuWidth;
+    const int rows = (height + layout.McuHeight - 1) / layout.McuHeight;
+    UseReusedArrays(info);
+    CodeLike(source, info, Coded::Picture);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.write_JFIF_header = FALSE;
+    info.write_Adobe_marker = FALSE;
+    for (const JpegComponent& component : layout.Components) {
+        arrays.push_back(info.mem->request_virt_barray(
+            reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
+            static_cast<JDIMENSION>(columns * component.HorizontalSampling),
+            static_cast<JDIMENSION>(rows * component.VerticalSampling),
+            static_cast<JDIMENSION>(component.VerticalSampling)));
+    }
+    jpeg_write_coefficients(&info, arrays.data());
+}
+
 }  // namespace
 
 struct JpegCoefficients::State {
@@ -181,8 +204,8 @@ Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadCoding(
     return ReadFile(file, Arrays::Own, Extent::Header);
 }
 
-Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadFile(
-    std::span<const uint8_t> file, Arrays arrays, Extent extent) {
+Result<std::unique_ptr<JpegCoefficients>> JpegCoefficients::ReadFile(std::span<const uint8_t> file,
+                                                                     Arrays arrays, Extent extent) {
     std::unique_ptr<JpegCoefficients> coefficients(new JpegCoefficients());
     State& state = *coefficients->state_;
     InstallJpegErrorHandler(state.Info, state.Errors);
@@ -296,24 +319,10 @@ Result<> JpegCoefficients::WriteGrown(int width, int height, int mcuLeft, int mc
                                       std::span<const JpegSegment> segments,
                                       std::vector<uint8_t>& output) const {
     const JpegLayout& layout = state_->Layout;
-    const int columns = (width + layout.McuWidth - 1) / layout.McuWidth;
     const int rows = (height + layout.McuHeight - 1) / layout.McuHeight;
     std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
     return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
-        UseReusedArrays(info);
-        CodeLike(state_->Info, info, Coded::Picture);
-        info.image_width = static_cast<JDIMENSION>(width);
-        info.image_height = static_cast<JDIMENSION>(height);
-        info.write_JFIF_header = FALSE;
-        info.write_Adobe_marker = FALSE;
-        for (const JpegComponent& component : layout.Components) {
-            arrays.push_back(info.mem->request_virt_barray(
-                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
-                static_cast<JDIMENSION>(columns * component.HorizontalSampling),
-                static_cast<JDIMENSION>(rows * component.VerticalSampling),
-                static_cast<JDIMENSION>(component.VerticalSampling)));
-        }
-        jpeg_write_coefficients(&info, arrays.data());
+        StartResizedPicture(state_->Info, layout, width, height, info, arrays);
         // libjpeg takes the rows of an array written in their order only.
         for (size_t c = 0; c < layout.Components.size(); ++c) {
             const JpegComponent& component = layout.Components[c];
@@ -333,11 +342,11 @@ Result<> JpegCoefficients::WriteGrown(int width, int height, int mcuLeft, int mc
                                 static_cast<size_t>(ownColumns) * sizeof(JBLOCK));
                 }
                 if (at >= bandTop && at < bandTop + plane.Rows) {
-                    std::memcpy(blocks[bandLeft],
-                                &plane.Coefficients[static_cast<size_t>((at - bandTop) *
-                                                                        plane.Columns) *
-                                                    BlockSize],
-                                static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
+                    std::memcpy(
+                        blocks[bandLeft],
+                        &plane.Coefficients[static_cast<size_t>((at - bandTop) * plane.Columns) *
+                                            BlockSize],
+                        static_cast<size_t>(plane.Columns) * sizeof(JBLOCK));
                 }
             }
         }
@@ -357,20 +366,7 @@ Result<> JpegCoefficients::WriteCut(int width, int height, int mcuLeft, int mcuT
     }
     std::vector<jvirt_barray_ptr> arrays;  // read by libjpeg until the compression finishes
     return CompressIntoVector(output, [&](jpeg_compress_struct& info) {
-        UseReusedArrays(info);
-        CodeLike(state_->Info, info, Coded::Picture);
-        info.image_width = static_cast<JDIMENSION>(width);
-        info.image_height = static_cast<JDIMENSION>(height);
-        info.write_JFIF_header = FALSE;
-        info.write_Adobe_marker = FALSE;
-        for (const JpegComponent& component : layout.Components) {
-            arrays.push_back(info.mem->request_virt_barray(
-                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
-                static_cast<JDIMENSION>(columns * component.HorizontalSampling),
-                static_cast<JDIMENSION>(rows * component.VerticalSampling),
-                static_cast<JDIMENSION>(component.VerticalSampling)));
-        }
-        jpeg_write_coefficients(&info, arrays.data());
+        StartResizedPicture(state_->Info, layout, width, height, info, arrays);
         for (size_t c = 0; c < layout.Components.size(); ++c) {
             const JpegComponent& component = layout.Components[c];
             const int left = mcuLeft * component.HorizontalSampling;
@@ -444,8 +440,8 @@ BlockRegion CutRegion(const BlockRegion& region, const JpegLayout& layout, int m
     for (size_t c = 0; c < region.Planes.size(); ++c) {
         const JpegComponent& component = layout.Components[c];
         const BlockRegion::Plane& plane = region.Planes[c];
-        BlockRegion::Plane part{mcuColumns * component.HorizontalSampling,
-                                mcuRows * component.VerticalSampling, {}};
+        BlockRegion::Plane part{
+            mcuColumns * component.HorizontalSampling, mcuRows * component.VerticalSampling, {}};
         const int left = (mcuX - region.McuX) * component.HorizontalSampling;
         const int top = (mcuY - region.McuY) * component.VerticalSampling;
         for (int row = 0; row < part.Rows; ++row) {

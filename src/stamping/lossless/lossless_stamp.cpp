@@ -261,12 +261,8 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
 
 Result<> TakeOffByTranscode(std::span<const uint8_t> file, const StampRecord& record,
                             std::vector<uint8_t>& output) {
-    auto photo = JpegCoefficients::Read(file);
+    auto photo = ReadToUndo(file);
     if (!photo) {
-        if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode,
-                         .Detail = EnglishText(photo.Failure().Why)};
-        }
         return photo.Failure();
     }
     if (HasBlocks(record)) {

@@ -14,17 +14,21 @@ bool Across(StoredSide side) {
 
 }  // namespace
 
+Result<std::unique_ptr<JpegCoefficients>> ReadToUndo(std::span<const uint8_t> file) {
+    auto photo = JpegCoefficients::Read(file);
+    if (!photo && photo.Failure().Kind == ErrorKind::Unserved) {
+        return Error{.Kind = ErrorKind::CannotEncode, .Detail = EnglishText(photo.Failure().Why)};
+    }
+    return photo;
+}
+
 Result<> TakeStripOff(std::span<const uint8_t> file, const StampRecord& record,
                       std::vector<uint8_t>& output) {
     if (record.StripThickness <= 0) {
         return Error{.Kind = ErrorKind::StripNotUndone};
     }
-    auto photo = JpegCoefficients::Read(file);
+    auto photo = ReadToUndo(file);
     if (!photo) {
-        if (photo.Failure().Kind == ErrorKind::Unserved) {
-            return Error{.Kind = ErrorKind::CannotEncode,
-                         .Detail = EnglishText(photo.Failure().Why)};
-        }
         return photo.Failure();
     }
     const JpegLayout& layout = (*photo)->Layout();
