@@ -125,6 +125,11 @@ const Preset Presets[] = {
          p.StripBelow->setChecked(true);
          p.DialogColor = QColor(0x20, 0x20, 0x80);
      }},
+    {"black-strip",
+     [](TMainPage& p) {
+         p.StripBelow->setChecked(true);
+         p.StripColorList->setCurrentIndex(1);
+     }},
     {"chosen-strip-lossless",
      [](TMainPage& p) {
          p.StripBelow->setChecked(true);
