@@ -65,10 +65,14 @@ djpeg -scale 1/2 "$photos/recurser/Landscape_1.jpg" >"$seeds/pixels.ppm" && {
     convert "$seeds/pixels.ppm" -quality 85 "$seeds/optimized-magick.jpg"
     rm "$seeds/pixels.ppm"
 } || true
+# A camera's photo of quality 97 with tables optimized for it, whose chroma DC table has room for
+# the widest differences it lacks: its stamp adds codes to the tables.
+jpegtran -copy all -optimize -crop 1024x512+0+1488 -outfile "$seeds/optimized-camera.jpg" \
+    "$photos/drewnoakes/Nikon D70.jpg" 2>/dev/null || true
 
 # The hostile files, and the seed photos stamped losslessly, which carry stamp records.
 STAMPORA_PHOTOS="$photos" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    "$fuzz/tests/support/make_hostile_files" "$seeds" "$seeds"/photo-*.jpg >/dev/null
+    "$fuzz/tests/support/make_hostile_files" "$seeds" "$seeds"/photo-*.jpg "$seeds"/optimized-*.jpg >/dev/null
 
 # HEIF photos of their own for the HEIF reader, small: without metadata, with EXIF, XMP and a
 # colour profile, 10-bit, with a thumbnail, and AVIF; and the kept ones heif-enc cannot make (HEIF

@@ -112,5 +112,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Clean(photo) && !Clean(output)) {
         std::abort();
     }
+    // Codes added to the tables come in a DHT of their own, which the photo's blocks put back
+    // are written without: the photo's own tables code them.
+    if ((*splice)->AddsTables()) {
+        if (!(*again)->LeaveOutAddedTables()) {
+            std::abort();
+        }
+        std::vector<uint8_t> undone;
+        if (!(*again)->Write(*blocks, mask, (*again)->Segments(), undone)) {
+            std::abort();
+        }
+        auto back = ScanSplice::Read(undone);
+        if (!back) {
+            std::abort();
+        }
+        auto kept = (*back)->Blocks(x, y, columns, rows);
+        if (!kept) {
+            std::abort();
+        }
+        for (size_t c = 0; c < kept->Planes.size(); ++c) {
+            if (kept->Planes[c].Coefficients != blocks->Planes[c].Coefficients) {
+                std::abort();
+            }
+        }
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "stamping/codec/jpeg_coefficients.h"
@@ -59,6 +60,22 @@ bool SameBlocks(const BlockRegion& a, const BlockRegion& b) {
         }
     }
     return true;
+}
+
+std::vector<testing::Segment> HuffmanTables(const std::vector<uint8_t>& file) {
+    auto segments = SegmentsWithPayloads(file);
+    std::erase_if(segments, [](const testing::Segment& segment) { return segment.first != 0xC4; });
+    return segments;
+}
+
+StampRecord RecordOf(const std::vector<uint8_t>& file) {
+    std::vector<JpegSegment> segments;
+    for (auto& [marker, data] : SegmentsWithPayloads(file)) {
+        segments.push_back({marker, data});
+    }
+    const auto record = FindRecord(segments);
+    EXPECT_TRUE(record && record->has_value());
+    return record && record->has_value() ? **record : StampRecord{};
 }
 
 std::vector<std::string> ReadingComplaints(const std::vector<uint8_t>& file) {
@@ -178,7 +195,17 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
     const double contrast = StampContrast(one, original);
     EXPECT_NEAR(contrast, StampContrast(two, original), 0.1 * contrast);
     EXPECT_TRUE(CodingOf(one) == CodingOf(original));
-    EXPECT_EQ(Segments(one), Segments(two));
+    EXPECT_EQ(testing::Metadata(one), testing::Metadata(two));
+    const StampRecord kept = RecordOf(one);
+    const StampRecord drawn = RecordOf(two);
+    EXPECT_EQ(std::tie(kept.McuX, kept.McuY, kept.McuColumns, kept.McuRows, kept.OriginalBlocks),
+              std::tie(drawn.McuX, drawn.McuY, drawn.McuColumns, drawn.McuRows,
+                       drawn.OriginalBlocks));
+    // Huffman codes the photo lacked come in one DHT of the stamp's own, which its record tells.
+    if (a.Method == StampMethod::Splice) {
+        EXPECT_EQ(HuffmanTables(one).size(),
+                  HuffmanTables(original).size() + (kept.AddedTables ? 1 : 0));
+    }
     EXPECT_EQ(ReadingComplaints(one), ReadingComplaints(two));
 
     if (a.Method == StampMethod::Splice) {
@@ -189,6 +216,7 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
         const auto back = ReadBytes(restored);
         EXPECT_TRUE(SameBlocks(AllBlocks(back), AllBlocks(original)));
         EXPECT_EQ(testing::Metadata(back), testing::Metadata(original));
+        EXPECT_EQ(HuffmanTables(back), HuffmanTables(original));
         EXPECT_TRUE(ReadingComplaints(back).empty());
     }
     return a.Method;
@@ -295,15 +323,62 @@ TEST(ScanSplice, ServesPhotosWhoseTablesWereOptimizedForThem) {
     }
 }
 
-// Tables so bare (a flat picture's) that no blocks they code come near the stamp: the transcode
-// serves the photo, with the same result.
-TEST(ScanSplice, TablesThatCodeNoBlocksNearTheStampLeaveThePhotoToTheTranscode) {
+// Tables so bare (a flat picture's) that they code almost none of the stamp's blocks: their
+// code space has room, so the codes the stamp needs are added, and the splice serves the photo.
+// The Nikon D70's tables once optimized lack the widest chroma DC differences (the photo is of
+// quality 97), which the orange stamp needs.
+TEST(ScanSplice, TablesWithRoomAreGivenTheCodesTheStampNeeds) {
     TempFolder folder;
-    const auto source = folder / "optimized.jpg";
+    const auto flat = folder / "flat.jpg";
+    const auto camera = folder / "camera.jpg";
     ASSERT_EQ(RunCommand("convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50 > " +
-                         ShellQuote(source.string()))
+                         ShellQuote(flat.string()))
                   .ExitCode,
               0);
+    ASSERT_EQ(RunCommand("jpegtran -copy all -optimize " +
+                         ShellQuote(SharedPhoto("drewnoakes/Nikon D70.jpg").string()) + " > " +
+                         ShellQuote(camera.string()))
+                  .ExitCode,
+              0);
+    for (const auto& source : {flat, camera}) {
+        SCOPED_TRACE(source.string());
+        EXPECT_EQ(CompareThePaths(source, Places[2], folder.Path()), StampMethod::Splice);
+        EXPECT_TRUE(RecordOf(ReadBytes(folder / "spliced.jpg")).AddedTables);
+    }
+}
+
+// A grey picture whose AC table has codes of every length from 1 to 16, one each: the end of
+// block and fifteen symbols of long runs, its code space full. Every block is flat, a DC
+// difference of 0 and the end of block, both coded with one bit.
+std::vector<uint8_t> PictureWithFullAcTable() {
+    std::vector<uint8_t> file{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    file.insert(file.end(), 64, 8);
+    const uint8_t frame[] = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x60, 0x00, 0x80,
+                             0x01, 0x01, 0x11, 0x00};
+    file.insert(file.end(), std::begin(frame), std::end(frame));
+    const uint8_t dc[] = {0xFF, 0xC4, 0x00, 0x14, 0x00, 1, 0, 0, 0, 0, 0, 0, 0,
+                          0,    0,    0,    0,    0,    0, 0, 0, 0x00};
+    file.insert(file.end(), std::begin(dc), std::end(dc));
+    const uint8_t acHeader[] = {0xFF, 0xC4, 0x00, 0x23, 0x10};
+    file.insert(file.end(), std::begin(acHeader), std::end(acHeader));
+    file.insert(file.end(), 16, 1);
+    const uint8_t acSymbols[] = {0x00, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7,
+                                 0xF8, 0xF9, 0xFA, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5};
+    file.insert(file.end(), std::begin(acSymbols), std::end(acSymbols));
+    const uint8_t scan[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+    file.insert(file.end(), std::begin(scan), std::end(scan));
+    file.insert(file.end(), 16 * 12 * 2 / 8, 0x00);  // 192 blocks of two bits
+    file.insert(file.end(), {0xFF, 0xD9});
+    return file;
+}
+
+// Tables that code no blocks near the stamp and have no room for the codes it needs: the
+// transcode serves the photo, with the same result.
+TEST(ScanSplice, FullTablesThatCodeNoBlocksNearTheStampLeaveThePhotoToTheTranscode) {
+    TempFolder folder;
+    const auto source = folder / "full.jpg";
+    WriteBytes(source, PictureWithFullAcTable());
+    ASSERT_TRUE(ReadingComplaints(ReadBytes(source)).empty());
     EXPECT_EQ(CompareThePaths(source, Places[2], folder.Path()), StampMethod::Transcode);
 }
 

@@ -1,5 +1,7 @@
 #include "stamping/codec/huffman_table.h"
 
+#include <algorithm>
+
 namespace stampora {
 
 namespace {
@@ -45,6 +47,7 @@ std::optional<HuffmanTable> MakeHuffmanTable(std::span<const uint8_t, 16> counts
                                              std::span<const uint8_t> symbols,
                                              HuffmanClass kind) {
     HuffmanTable table;
+    std::copy(counts.begin(), counts.end(), table.Counts.begin());
     size_t total = 0;
     for (const uint8_t count : counts) {
         total += count;

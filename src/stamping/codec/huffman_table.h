@@ -28,6 +28,8 @@ struct HuffmanTable {
     static constexpr int RunBits = 13;
     static constexpr uint16_t RunEnd = 0x800;
     std::vector<uint16_t> Runs;
+    // How many codes of each length the DHT gave.
+    std::array<uint8_t, 16> Counts{};
     // For writing: each symbol's code and its length, 0 where the table has no code for it.
     std::array<uint16_t, 256> Code{};
     std::array<uint8_t, 256> CodeLength{};

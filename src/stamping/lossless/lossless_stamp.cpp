@@ -171,6 +171,7 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
                 unfitted = DrawnStamp{std::move(*original), std::move(asDrawn)};
                 return fitted;
             }
+            stamp.Record.AddedTables = (*splice)->AddsTables();
         }
     }
     if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
@@ -250,6 +251,9 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
             !read) {
             return read.Failure();
         }
+    }
+    if (record.AddedTables && !(*splice)->LeaveOutAddedTables()) {
+        return Damaged("the Huffman tables it added are not before the picture");
     }
     if (auto written = (*splice)->Write(blocks, {}, WithoutRecord((*splice)->Segments()), output);
         !written) {

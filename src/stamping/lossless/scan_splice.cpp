@@ -6,6 +6,7 @@
 #include "stamping/codec/block_coding.h"
 #include "stamping/codec/byte_order.h"
 #include "stamping/codec/constrained_coding.h"
+#include "stamping/codec/huffman_widening.h"
 
 namespace stampora {
 
@@ -224,10 +225,79 @@ bool ScanSplice::TablesCodeEveryBlock() const {
     });
 }
 
+Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& mask) {
+    if (TablesCodeEveryBlock()) {
+        return {};
+    }
+    std::vector<BlockRegion::Plane> drawn = region.Planes;
+    auto fitted = FitWithinTables(region, mask);
+    const auto unchanged = [&] {
+        return std::equal(drawn.begin(), drawn.end(), region.Planes.begin(),
+                          [](const BlockRegion::Plane& a, const BlockRegion::Plane& b) {
+                              return a.Coefficients == b.Coefficients;
+                          });
+    };
+    // The stamp drawn as it is, or as near as codes added to the tables bring it.
+    if ((fitted && unchanged()) || !WidenTables()) {
+        return fitted;
+    }
+    region.Planes = std::move(drawn);
+    return FitWithinTables(region, mask);
+}
+
+// Each table the scan uses with the codes it lacks, as many as its room holds.
+bool ScanSplice::WidenTables() {
+    std::vector<uint8_t> definitions;
+    const auto widen = [&](std::optional<HuffmanTable>& table, std::optional<HuffmanTable>& wide,
+                           HuffmanClass kind, size_t slot) {
+        if (!table || wide) {
+            return;
+        }
+        auto widened = WidenTable(*table, kind, SymbolsWorthWidening(kind));
+        if (!widened) {
+            return;
+        }
+        definitions.push_back(static_cast<uint8_t>((kind == HuffmanClass::Ac ? 0x10 : 0) | slot));
+        definitions.insert(definitions.end(), widened->Counts.begin(), widened->Counts.end());
+        definitions.insert(definitions.end(), widened->Symbols.begin(), widened->Symbols.end());
+        wide = std::move(widened->Table);
+    };
+    for (const ScanComponent& component : scan_.Components) {
+        const auto dc = static_cast<size_t>(component.DcTable);
+        const auto ac = static_cast<size_t>(component.AcTable);
+        widen(scan_.DcTables[dc], widenedDc_[dc], HuffmanClass::Dc, dc);
+        widen(scan_.AcTables[ac], widenedAc_[ac], HuffmanClass::Ac, ac);
+    }
+    if (definitions.empty()) {
+        return false;
+    }
+    addedTables_ = std::move(definitions);
+    for (BlockCoding& block : mcuBlocks_) {
+        const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
+        if (const auto& wide = widenedDc_[static_cast<size_t>(component.DcTable)]) {
+            block.Dc = &*wide;
+        }
+        if (const auto& wide = widenedAc_[static_cast<size_t>(component.AcTable)]) {
+            block.Ac = &*wide;
+        }
+    }
+    return true;
+}
+
+bool ScanSplice::LeaveOutAddedTables() {
+    // The table segments end with the scan's header; the DHT is the one before it.
+    if (scan_.Tables.size() < 2 || scan_.Tables[scan_.Tables.size() - 2].size() < 2 ||
+        scan_.Tables[scan_.Tables.size() - 2][1] != 0xC4) {
+        return false;
+    }
+    leftOut_ = scan_.Tables.size() - 2;
+    return true;
+}
+
 // Run by run of changed MCUs in coding order: each component's DC values as one chain, from the
 // predictor the file has before the run to the DC value of the block after it, then each block's
 // AC coefficients on their own.
-Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& mask) const {
+Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool>& mask) const {
     const Error cannot = Refused("the photo's Huffman tables cannot code the new blocks");
     std::vector<CodableSymbols> symbols;
     for (const BlockCoding& block : mcuBlocks_) {
@@ -406,8 +476,13 @@ Result<> ScanSplice::Write(const BlockRegion& region, const std::vector<bool>& m
     for (const JpegSegment& segment : segments) {
         AppendSegment(output, segment.Marker, segment.Data);
     }
-    for (const auto& table : scan_.Tables) {
-        output.insert(output.end(), table.begin(), table.end());
+    for (size_t i = 0; i < scan_.Tables.size(); ++i) {
+        if (i + 1 == scan_.Tables.size() && AddsTables()) {
+            AppendSegment(output, 0xC4, addedTables_);
+        }
+        if (i != leftOut_) {
+            output.insert(output.end(), scan_.Tables[i].begin(), scan_.Tables[i].end());
+        }
     }
     ScanBitWriter writer(output);
     const std::vector<Span> spans = ChangedSpans(region, mask);

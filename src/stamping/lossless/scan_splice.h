@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,11 +39,19 @@ class ScanSplice {
 
     // The region's blocks in the iMCUs the mask marks changed where they must be to the nearest
     // the photo's Huffman tables code, their DC values too, so that the blocks after them keep
-    // theirs; the region must be the rectangle last asked of Blocks. A failure of kind Unserved
-    // where no blocks fit the tables.
-    Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask) const;
+    // theirs; the region must be the rectangle last asked of Blocks. Where the tables code the
+    // blocks only changed and have room for more codes, they are widened first (see AddsTables).
+    // A failure of kind Unserved where no blocks fit the tables.
+    Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask);
     // Whether the photo's Huffman tables code every block, so that FitToTables changes none.
     bool TablesCodeEveryBlock() const;
+    // Whether the fitting gave the tables codes they lacked: the photo is written with a DHT
+    // segment of its own just before the scan, which defines them again, wider, with every code
+    // they had kept as it was.
+    bool AddsTables() const { return !addedTables_.empty(); }
+    // Leaves out of the writing the DHT segment a stamp added just before the scan (the photo's
+    // own tables code the blocks the stamp replaced); false where the segment there is no DHT.
+    bool LeaveOutAddedTables();
 
     // The photo again, with the region's blocks in place of its own in the iMCUs the mask marks
     // (row by row over the region; an empty mask marks them all), the segments given in place of
@@ -84,6 +93,8 @@ class ScanSplice {
                   const BlockRegion& region, const std::vector<bool>& mask) const;
     const KeptMcu* Kept(int mcu) const;
     bool SameInterval(int a, int b) const;
+    Result<> FitWithinTables(BlockRegion& region, const std::vector<bool>& mask) const;
+    bool WidenTables();
     bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
     std::vector<Span> ChangedSpans(const BlockRegion& region, const std::vector<bool>& mask) const;
     Result<> WriteInterval(ScanBitWriter& writer, int interval, std::span<const Span> spans,
@@ -92,6 +103,11 @@ class ScanSplice {
     BaselineScan scan_;
     JpegLayout layout_;
     std::vector<BlockCoding> mcuBlocks_;
+    // The tables with the codes the fitting added, the DHT segment's data that defines them, and
+    // the place among the file's table segments of one left out of the writing.
+    std::array<std::optional<HuffmanTable>, 4> widenedDc_, widenedAc_;
+    std::vector<uint8_t> addedTables_;
+    std::optional<size_t> leftOut_;
     // The rectangle last asked for. Its MCUs are kept, and so is the MCU after each of its rows,
     // whose DC difference may have to be coded again: slot by slot, each row's MCUs and then
     // the one after it.

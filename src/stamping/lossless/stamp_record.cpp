@@ -16,6 +16,7 @@ constexpr int RecordMarker = 0xE9;  // APP9
 constexpr std::string_view Signature{"STAMPORA\0", 9};
 constexpr uint8_t Version = 1;
 constexpr uint8_t StripVersion = 2;  // a record of a stamp on a band
+constexpr uint8_t AddedTablesVersion = 3;  // of a stamp that added Huffman codes to the photo's
 constexpr size_t PartHeader = Signature.size() + 1 + 2 + 2;  // version, part, parts
 constexpr size_t MaxPayload = 65533;
 constexpr size_t PartData = MaxPayload - PartHeader;
@@ -37,7 +38,8 @@ Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments, ui
         }
         const std::span<const uint8_t> data(segment.Data);
         if (data.size() < PartHeader ||
-            (data[Signature.size()] != Version && data[Signature.size()] != StripVersion) ||
+            (data[Signature.size()] != Version && data[Signature.size()] != StripVersion &&
+             data[Signature.size()] != AddedTablesVersion) ||
             (version != 0 && data[Signature.size()] != version)) {
             return Damaged("a part is too short or of an unknown version");
         }
@@ -86,7 +88,9 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
     std::vector<JpegSegment> segments;
     for (size_t part = 0; part < parts; ++part) {
         JpegSegment segment{RecordMarker, {Signature.begin(), Signature.end()}};
-        segment.Data.push_back(record.OnStrip ? StripVersion : Version);
+        segment.Data.push_back(record.OnStrip       ? StripVersion
+                               : record.AddedTables ? AddedTablesVersion
+                                                    : Version);
         AppendNumber(segment.Data, 2, static_cast<uint32_t>(part));
         AppendNumber(segment.Data, 2, static_cast<uint32_t>(parts));
         const size_t from = part * PartData;
@@ -118,6 +122,7 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
                        {}};
     const uint32_t length = ReadNumber(bytes, 16, 4);
     record.OnStrip = version == StripVersion;
+    record.AddedTables = version == AddedTablesVersion;
     // A band's record from before its side and thickness were kept ends with the blocks.
     const size_t after =
         bytes.size() - RecordHeader - std::min<size_t>(length, bytes.size() - RecordHeader);

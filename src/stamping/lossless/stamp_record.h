@@ -21,6 +21,9 @@ struct StampRecord {
     int McuColumns = 0;
     int McuRows = 0;
     std::vector<uint8_t> OriginalBlocks;  // a JPEG
+    // The stamp's blocks needed codes the photo's Huffman tables lacked: a DHT segment of the
+    // stamp's own, just before the scan, defines them again with those codes added.
+    bool AddedTables = false;
     // The stamp stands on a band added under the picture, which kept every block: nothing to
     // put back, the band is taken off.
     bool OnStrip = false;
