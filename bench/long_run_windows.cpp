@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTableView>
 #include <QTimer>
 
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
     qint64 runStarted = -1;
     int nextThousand = 1000;
     std::vector<std::pair<int, long>> memory;  // processed count, resident KB
+    const QLocale persian(QLocale::Persian, QLocale::Iran);
     QTimer tick;
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -67,7 +69,8 @@ int main(int argc, char* argv[]) {
             longestGap = std::max(longestGap, now - lastTick);
         }
         lastTick = now;
-        const int processed = progress.HowMuch->text().toInt();
+        // The count as the window writes it, in Persian digits with their group separators.
+        const int processed = persian.toInt(progress.HowMuch->text());
         if (processed >= nextThousand) {
             memory.emplace_back(processed, ResidentKilobytes());
             nextThousand = (processed / 1000 + 1) * 1000;

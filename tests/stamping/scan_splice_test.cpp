@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AllBlocks;
 using testing::CodingOf;
-using testing::IsMpfIndex;
 using testing::ReadBytes;
 using testing::RunCommand;
 using testing::SegmentsWithPayloads;
@@ -37,18 +36,6 @@ using testing::SharedPhoto;
 using testing::SharedPhotosFolder;
 using testing::TempFolder;
 using testing::WriteBytes;
-
-// Every APPn and COM segment, the stamp record's included; only an MPF index, whose offsets
-// follow the picture's length, is left out.
-std::vector<testing::Segment> Segments(const std::vector<uint8_t>& file) {
-    std::vector<testing::Segment> kept;
-    for (auto& segment : SegmentsWithPayloads(file)) {
-        if (testing::IsMetadata(segment.first) && !IsMpfIndex(segment)) {
-            kept.push_back(std::move(segment));
-        }
-    }
-    return kept;
-}
 
 bool SameBlocks(const BlockRegion& a, const BlockRegion& b) {
     if (a.Planes.size() != b.Planes.size()) {

@@ -325,12 +325,30 @@ CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac) {
     return symbols;
 }
 
-bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
-                  int16_t* block) {
+namespace {
+
+std::array<int16_t, 64> InZigzagOrder(const int16_t* block) {
     std::array<int16_t, 64> zigzag;
     for (size_t k = 0; k < 64; ++k) {
         zigzag[k] = block[ZigzagToNatural[k]];
     }
+    return zigzag;
+}
+
+}  // namespace
+
+bool CodesAc(const CodableSymbols& symbols, const int16_t* block) {
+    return Codable(symbols, InZigzagOrder(block).data());
+}
+
+bool CodesDcDifference(uint16_t dcSizes, int difference) {
+    const int size = SizeOf(difference);
+    return size <= 11 && (dcSizes >> size & 1) != 0;
+}
+
+bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
+                  int16_t* block) {
+    std::array<int16_t, 64> zigzag = InZigzagOrder(block);
     if (Codable(symbols, zigzag.data())) {
         return true;
     }

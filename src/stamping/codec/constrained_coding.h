@@ -25,6 +25,11 @@ struct CodableSymbols {
 };
 CodableSymbols CodableBy(const HuffmanTable& dc, const HuffmanTable& ac);
 
+// Whether the tables code a block's AC coefficients (natural order) as they are, and a DC
+// difference.
+bool CodesAc(const CodableSymbols& symbols, const int16_t* block);
+bool CodesDcDifference(uint16_t dcSizes, int difference);
+
 // A block's AC coefficients (natural order) changed, where they must be, to the nearest the
 // table codes: a value clamped to a size it has, a coefficient dropped or one put in to break a
 // run of zeros, the block ended earlier. False where no coding fits (no end of block and none

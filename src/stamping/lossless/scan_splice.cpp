@@ -229,20 +229,30 @@ Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& m
     if (TablesCodeEveryBlock()) {
         return {};
     }
-    std::vector<BlockRegion::Plane> drawn = region.Planes;
-    auto fitted = FitWithinTables(region, mask);
-    const auto unchanged = [&] {
-        return std::equal(drawn.begin(), drawn.end(), region.Planes.begin(),
-                          [](const BlockRegion::Plane& a, const BlockRegion::Plane& b) {
-                              return a.Coefficients == b.Coefficients;
-                          });
-    };
-    // The stamp drawn as it is, or as near as codes added to the tables bring it.
-    if ((fitted && unchanged()) || !WidenTables()) {
-        return fitted;
+    // The stamp as near as codes added to the tables bring it, fitted once; where the photo's own
+    // tables code what that gave, nothing is added.
+    std::vector<CodableSymbols> own;
+    for (const BlockCoding& block : mcuBlocks_) {
+        own.push_back(CodableBy(*block.Dc, *block.Ac));
     }
-    region.Planes = std::move(drawn);
-    return FitWithinTables(region, mask);
+    const bool widened = WidenTables();
+    bool needsAdded = false;
+    auto fitted = FitWithinTables(region, mask, own, needsAdded);
+    if (widened && !needsAdded) {
+        NarrowTables();
+    }
+    return fitted;
+}
+
+void ScanSplice::NarrowTables() {
+    addedTables_.clear();
+    widenedDc_ = {};
+    widenedAc_ = {};
+    for (BlockCoding& block : mcuBlocks_) {
+        const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
+        block.Dc = &*scan_.DcTables[static_cast<size_t>(component.DcTable)];
+        block.Ac = &*scan_.AcTables[static_cast<size_t>(component.AcTable)];
+    }
 }
 
 // Each table the scan uses with the codes it lacks, as many as its room holds.
@@ -297,15 +307,13 @@ bool ScanSplice::LeaveOutAddedTables() {
 // Run by run of changed MCUs in coding order: each component's DC values as one chain, from the
 // predictor the file has before the run to the DC value of the block after it, then each block's
 // AC coefficients on their own.
-Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool>& mask) const {
+Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool>& mask,
+                                     std::span<const CodableSymbols> own,
+                                     bool& needsAdded) const {
     const Error cannot = Refused("the photo's Huffman tables cannot code the new blocks");
     std::vector<CodableSymbols> symbols;
     for (const BlockCoding& block : mcuBlocks_) {
         symbols.push_back(CodableBy(*block.Dc, *block.Ac));
-    }
-    if (std::all_of(symbols.begin(), symbols.end(),
-                    [](const CodableSymbols& each) { return each.All(); })) {
-        return {};  // any block fits
     }
     std::vector<std::array<uint16_t, 64>> steps(mcuBlocks_.size());
     for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
@@ -395,6 +403,15 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
                                 chain)) {
                     return cannot;
                 }
+                // The differences as written: into the chain, along it, and out to the block after.
+                int predictor = start->Before[c];
+                for (const int16_t* each : chain) {
+                    needsAdded |= !CodesDcDifference(own[firstOfComponent].DcSizes, each[0] - predictor);
+                    predictor = each[0];
+                }
+                if (afterDc) {
+                    needsAdded |= !CodesDcDifference(own[firstOfComponent].DcSizes, *afterDc - predictor);
+                }
             }
             const int16_t* wanted = asDrawn.data();
             for (int mcu = first; mcu <= last; ++mcu) {
@@ -404,6 +421,7 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
                     if (!FitAcToTable(symbols[b], steps[b], coefficients)) {
                         return cannot;
                     }
+                    needsAdded = needsAdded || !CodesAc(own[b], coefficients);
                     drawn += weigh(b, original + b * BlockSize, wanted);
                     fitted += weigh(b, original + b * BlockSize, coefficients);
                     wanted += BlockSize;

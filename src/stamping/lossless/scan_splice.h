@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stamping/codec/baseline_scan.h"
+#include "stamping/codec/constrained_coding.h"
 #include "stamping/codec/jpeg_coefficients.h"
 #include "stamping/codec/scan_bit_reader.h"
 #include "stamping/codec/scan_bit_writer.h"
@@ -93,8 +94,12 @@ class ScanSplice {
                   const BlockRegion& region, const std::vector<bool>& mask) const;
     const KeptMcu* Kept(int mcu) const;
     bool SameInterval(int a, int b) const;
-    Result<> FitWithinTables(BlockRegion& region, const std::vector<bool>& mask) const;
+    // The fitting to the tables as they stand; says whether what it gave needs a code the
+    // photo's own tables (`own`) lack.
+    Result<> FitWithinTables(BlockRegion& region, const std::vector<bool>& mask,
+                             std::span<const CodableSymbols> own, bool& needsAdded) const;
     bool WidenTables();
+    void NarrowTables();  // back to the photo's own
     bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
     std::vector<Span> ChangedSpans(const BlockRegion& region, const std::vector<bool>& mask) const;
     Result<> WriteInterval(ScanBitWriter& writer, int interval, std::span<const Span> spans,
