@@ -5,7 +5,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <vector>
@@ -164,6 +166,68 @@ TEST(ConstrainedCoding, TablesWithMoreCodesThanALengthHoldsAreRefused) {
                 << int{each.Count} << " codes of " << each.Length << " bits";
         }
     }
+}
+
+// A block's coefficients (natural order, unit steps) from its pixels, less the level shift.
+std::array<int16_t, 64> Coefficients(const std::array<double, 64>& pixels) {
+    std::array<int16_t, 64> block{};
+    for (int v = 0; v < 8; ++v) {
+        for (int u = 0; u < 8; ++u) {
+            double sum = 0;
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    sum += pixels[static_cast<size_t>(y * 8 + x)] *
+                           std::cos((2 * x + 1) * u * std::numbers::pi / 16) *
+                           std::cos((2 * y + 1) * v * std::numbers::pi / 16);
+                }
+            }
+            const double scale = (u == 0 ? std::sqrt(0.125) : 0.5) * (v == 0 ? std::sqrt(0.125) : 0.5);
+            block[static_cast<size_t>(v * 8 + u)] = static_cast<int16_t>(std::lround(sum * scale));
+        }
+    }
+    return block;
+}
+
+// A stamp on the left three columns of a flat block, the others left as they were: where the
+// tables code only the coarsest of its horizontal detail, moving the DC value keeps the pixels
+// the stamp left where they were, the shortfall falling on those it drew.
+TEST(ConstrainedCoding, AShortfallFallsOnTheStampsPixelsNotOnThePhotos) {
+    const std::array<uint16_t, 64> steps = UnitSteps();
+    const std::array<int16_t, 64> original{};
+    std::array<double, 64> stamp{};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            stamp[static_cast<size_t>(y * 8 + x)] = 60;
+        }
+    }
+    const std::array<int16_t, 64> drawn = Coefficients(stamp);
+    std::array<int16_t, 64> fitted{};
+    fitted[0] = drawn[0];
+    fitted[1] = drawn[1];
+    const FittedChange before =
+        MeasureFittedBlock(original.data(), drawn.data(), fitted.data(), steps);
+    const int shift = DcShiftKeepingUntouched(original.data(), drawn.data(), fitted.data(), steps);
+    EXPECT_LT(shift, 0);  // the colour the lost detail spread over the block taken back
+    // Of every DC value, the one that moves the untouched pixels least.
+    const auto tintWith = [&](int move) {
+        std::array<int16_t, 64> moved = fitted;
+        moved[0] = static_cast<int16_t>(moved[0] + move);
+        return MeasureFittedBlock(original.data(), drawn.data(), moved.data(), steps);
+    };
+    const FittedChange after = tintWith(shift);
+    EXPECT_LT(after.Tint, 0.9 * before.Tint);
+    EXPECT_LE(after.Tint, tintWith(shift - 1).Tint);
+    EXPECT_LE(after.Tint, tintWith(shift + 1).Tint);
+    EXPECT_LT(after.Fitted, before.Fitted);  // the stamp's pixels paler
+    EXPECT_GT(after.Fitted, before.Fitted / 4);
+
+    // Nothing to keep where the stamp moved every pixel, or none.
+    std::array<int16_t, 64> everywhere{};
+    everywhere[0] = 800;
+    std::array<int16_t, 64> clamped = everywhere;
+    clamped[1] = 30;
+    EXPECT_EQ(DcShiftKeepingUntouched(original.data(), everywhere.data(), clamped.data(), steps), 0);
+    EXPECT_EQ(DcShiftKeepingUntouched(original.data(), original.data(), original.data(), steps), 0);
 }
 
 }  // namespace

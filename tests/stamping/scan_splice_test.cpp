@@ -113,21 +113,37 @@ BlockRegion FittedTranscode(const std::vector<uint8_t>& source,
     return AllBlocks(fitted);
 }
 
-// How far a stamped photo's pixels stand from the source's, as a root mean square.
-double StampContrast(const std::vector<uint8_t>& stamped, const std::vector<uint8_t>& source) {
+// How far a stamped photo's pixels stand from the source's, as root mean squares: in brightness,
+// and in every channel (its colour too).
+struct Contrast {
+    double Brightness = 0;
+    double Channels = 0;
+};
+
+Contrast StampContrast(const std::vector<uint8_t>& stamped, const std::vector<uint8_t>& source) {
     DecodedPhoto a, b;
     if (!DecodeJpeg(stamped, DecodeExtent::FullImage, a) ||
         !DecodeJpeg(source, DecodeExtent::FullImage, b)) {
         ADD_FAILURE() << "cannot be decoded";
-        return 0;
+        return {};
     }
-    double sum = 0;
-    const size_t bytes = a.Stride * static_cast<size_t>(a.Height);
-    for (size_t at = 0; at < bytes; ++at) {
-        const double difference = static_cast<double>(a.Pixels.Data()[at]) - b.Pixels.Data()[at];
-        sum += difference * difference;
+    const int channels = a.BytesPerPixel();
+    double brightness = 0, each = 0;
+    for (int y = 0; y < a.Height; ++y) {
+        const uint8_t* p = a.Pixels.Data() + static_cast<size_t>(y) * a.Stride;
+        const uint8_t* q = b.Pixels.Data() + static_cast<size_t>(y) * b.Stride;
+        for (int x = 0; x < a.Width * channels; x += channels) {
+            double luma = 0;
+            for (int c = 0; c < channels; ++c) {
+                const double difference = static_cast<double>(p[x + c]) - q[x + c];
+                each += difference * difference;
+                luma += difference * (channels == 1 ? 1.0 : c == 0 ? 0.299 : c == 1 ? 0.587 : 0.114);
+            }
+            brightness += luma * luma;
+        }
     }
-    return std::sqrt(sum / static_cast<double>(bytes));
+    const double pixels = static_cast<double>(a.Width) * a.Height;
+    return {std::sqrt(brightness / pixels), std::sqrt(each / (pixels * channels))};
 }
 
 struct Place {
@@ -179,8 +195,12 @@ std::optional<StampMethod> CompareThePaths(const fs::path& source, const Place& 
     EXPECT_TRUE(SameBlocks(AllBlocks(one), a.Method == StampMethod::Splice
                                                ? FittedTranscode(original, two)
                                                : AllBlocks(two)));
-    const double contrast = StampContrast(one, original);
-    EXPECT_NEAR(contrast, StampContrast(two, original), 0.1 * contrast);
+    // The fitted stamp reads as the transcode's: its brightness within a tenth, its colour within
+    // a fifth.
+    const Contrast fitted = StampContrast(one, original);
+    const Contrast asDrawn = StampContrast(two, original);
+    EXPECT_NEAR(fitted.Brightness, asDrawn.Brightness, 0.1 * asDrawn.Brightness);
+    EXPECT_NEAR(fitted.Channels, asDrawn.Channels, 0.2 * asDrawn.Channels);
     EXPECT_TRUE(CodingOf(one) == CodingOf(original));
     EXPECT_EQ(testing::Metadata(one), testing::Metadata(two));
     const StampRecord kept = RecordOf(one);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -110,6 +112,15 @@ struct Choice {
 Choice NearestAc(uint16_t sizes, int target) {
     Choice best;
     const int magnitude = std::abs(target);
+    // The two cases nearly every coefficient is: a size the table has, and a zero, whose nearest
+    // is the smallest size it has.
+    if (const int size = SizeOf(magnitude); size > 0 && (sizes >> size & 1) != 0) {
+        return {target, 0};
+    }
+    if (magnitude == 0 && sizes != 0) {
+        const int value = 1 << (std::countr_zero(sizes) - 1);
+        return {value, int64_t{value} * value};
+    }
     for (int size = 1; size <= 10; ++size) {
         if ((sizes >> size & 1) == 0) {
             continue;
@@ -363,6 +374,104 @@ bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>&
         block[ZigzagToNatural[k]] = zigzag[k];
     }
     return true;
+}
+
+namespace {
+
+// A block of dequantized coefficients (natural order) as its 64 pixels, less the level shift.
+std::array<double, 64> Pixels(const std::array<double, 64>& coefficients) {
+    static const std::array<double, 64> basis = [] {
+        std::array<double, 64> table{};  // [x * 8 + u]
+        for (int x = 0; x < 8; ++x) {
+            for (int u = 0; u < 8; ++u) {
+                const double scale = u == 0 ? std::sqrt(0.125) : 0.5;
+                table[static_cast<size_t>(x * 8 + u)] =
+                    scale * std::cos((2 * x + 1) * u * std::numbers::pi / 16);
+            }
+        }
+        return table;
+    }();
+    std::array<double, 64> rows{};  // along u, for each y
+    for (int y = 0; y < 8; ++y) {
+        for (int u = 0; u < 8; ++u) {
+            double sum = 0;
+            for (int v = 0; v < 8; ++v) {
+                sum += basis[static_cast<size_t>(y * 8 + v)] * coefficients[static_cast<size_t>(v * 8 + u)];
+            }
+            rows[static_cast<size_t>(y * 8 + u)] = sum;
+        }
+    }
+    std::array<double, 64> pixels{};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            double sum = 0;
+            for (int u = 0; u < 8; ++u) {
+                sum += basis[static_cast<size_t>(x * 8 + u)] * rows[static_cast<size_t>(y * 8 + u)];
+            }
+            pixels[static_cast<size_t>(y * 8 + x)] = sum;
+        }
+    }
+    return pixels;
+}
+
+}  // namespace
+
+namespace {
+
+// Untouched: within what coding the region again moves a pixel.
+constexpr double Untouched = 6;
+
+struct BlockPixels {
+    std::array<double, 64> Stamp;  // the stamp's change to the photo's pixels, as drawn
+    std::array<double, 64> Error;  // the fitted block's pixels less the drawn one's
+};
+
+BlockPixels PixelsOf(const int16_t* original, const int16_t* drawn, const int16_t* fitted,
+                     const std::array<uint16_t, 64>& steps) {
+    std::array<double, 64> stamp{}, error{};
+    for (size_t k = 0; k < 64; ++k) {
+        const size_t n = ZigzagToNatural[k];
+        stamp[n] = (drawn[n] - original[n]) * static_cast<double>(steps[k]);
+        error[n] = (fitted[n] - drawn[n]) * static_cast<double>(steps[k]);
+    }
+    return {Pixels(stamp), Pixels(error)};
+}
+
+}  // namespace
+
+int DcShiftKeepingUntouched(const int16_t* original, const int16_t* drawn, const int16_t* fitted,
+                            const std::array<uint16_t, 64>& steps) {
+    const BlockPixels pixels = PixelsOf(original, drawn, fitted, steps);
+    double sum = 0;
+    int count = 0;
+    for (size_t p = 0; p < 64; ++p) {
+        if (std::abs(pixels.Stamp[p]) < Untouched) {
+            sum += pixels.Error[p];
+            ++count;
+        }
+    }
+    if (count == 0 || count == 64 || steps[0] == 0) {
+        return 0;
+    }
+    // The DC value moves every pixel by an eighth of its step.
+    return static_cast<int>(std::lround(-sum / count * 8 / steps[0]));
+}
+
+FittedChange MeasureFittedBlock(const int16_t* original, const int16_t* drawn,
+                                const int16_t* fitted, const std::array<uint16_t, 64>& steps) {
+    const BlockPixels pixels = PixelsOf(original, drawn, fitted, steps);
+    FittedChange change;
+    for (size_t p = 0; p < 64; ++p) {
+        const double stamp = pixels.Stamp[p];
+        const double error = pixels.Error[p];
+        if (std::abs(stamp) < Untouched) {
+            change.Tint += error * error;
+        } else {
+            change.Drawn += stamp * stamp;
+            change.Fitted += (stamp + error) * (stamp + error);
+        }
+    }
+    return change;
 }
 
 bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,

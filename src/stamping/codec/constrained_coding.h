@@ -38,6 +38,25 @@ bool CodesDcDifference(uint16_t dcSizes, int difference);
 bool FitAcToTable(const CodableSymbols& symbols, const std::array<uint16_t, 64>& steps,
                   int16_t* block);
 
+// How far to move a block's DC value (in its quantization steps) so that, once its AC
+// coefficients were fitted, the pixels the stamp left as they were stay so on average: what the
+// tables could not code then falls on the stamp's own pixels rather than tinting the photo around
+// them. Blocks in natural order, `steps` in zigzag order; 0 where the stamp changed every pixel or
+// none.
+int DcShiftKeepingUntouched(const int16_t* original, const int16_t* drawn, const int16_t* fitted,
+                            const std::array<uint16_t, 64>& steps);
+
+// What fitting a block cost its stamp, in the squares of the pixels' changes: over the pixels the
+// stamp changed, how far the drawn and the fitted block move them from the photo's; over those it
+// left as they were, how far the fitted block moves them.
+struct FittedChange {
+    double Drawn = 0;
+    double Fitted = 0;
+    double Tint = 0;
+};
+FittedChange MeasureFittedBlock(const int16_t* original, const int16_t* drawn,
+                                const int16_t* fitted, const std::array<uint16_t, 64>& steps);
+
 // One component's DC values along a chain of new blocks in coding order, changed to the nearest
 // whose differences the table codes, from the predictor before the chain and, when given, to the
 // value of the block after it, which stays as it is. False where no values fit.

@@ -84,9 +84,11 @@ std::span<const uint8_t> SymbolsWorthWidening(HuffmanClass kind) {
     static const std::array<uint8_t, 162> ac = [] {
         std::array<uint8_t, 162> symbols{0x00, 0xF0};
         size_t next = 2;
-        for (int run = 0; run < 16; ++run) {
-            for (int size = 10; size >= 1; --size) {
-                symbols[next++] = static_cast<uint8_t>(run << 4 | size);
+        for (int sum = 1; sum <= 25; ++sum) {
+            for (int run = 0; run < 16; ++run) {
+                if (const int size = sum - run; size >= 1 && size <= 10) {
+                    symbols[next++] = static_cast<uint8_t>(run << 4 | size);
+                }
             }
         }
         return symbols;

@@ -28,7 +28,8 @@ std::optional<WidenedTable> WidenTable(const HuffmanTable& table, HuffmanClass k
 
 // What a table of each class may lack that a stamp's blocks use, the most needed first: for DC,
 // every difference's size, the widest first; for AC, the end of block and the run of sixteen
-// zeros, then every run and size, the shortest runs and largest values first.
+// zeros, then every run and size, the shorter the run and the smaller the value the sooner, as
+// blocks use them most.
 std::span<const uint8_t> SymbolsWorthWidening(HuffmanClass kind);
 
 }  // namespace stampora

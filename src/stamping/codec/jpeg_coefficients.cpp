@@ -65,6 +65,7 @@ JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
     layout.McuWidth = info.max_h_samp_factor * DCTSIZE;
     layout.McuHeight = info.max_v_samp_factor * DCTSIZE;
     layout.Grey = info.num_components == 1;
+    layout.Rgb = info.jpeg_color_space == JCS_RGB;
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info& component = info.comp_info[c];
         layout.Components.push_back({component.h_samp_factor, component.v_samp_factor,

@@ -27,6 +27,7 @@ struct JpegLayout {
     int McuHeight = 8;
     std::vector<JpegComponent> Components;
     bool Grey = false;  // one component; otherwise three, YCbCr or RGB
+    bool Rgb = false;
 
     int McuColumns() const { return (Width + McuWidth - 1) / McuWidth; }
     int McuRows() const { return (Height + McuHeight - 1) / McuHeight; }

@@ -167,7 +167,10 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
             // The fitting changes the blocks as drawn: the transcode, if it comes to that, takes
             // them as they were.
             RegionStamp asDrawn = stamp;
-            if (auto fitted = (*splice)->FitToTables(stamp.Blocks, stamp.Changed); !fitted) {
+            const auto planes = (*coding)->Layout().Rgb ? ScanSplice::ColourPlanes::Rgb
+                                                        : ScanSplice::ColourPlanes::YCbCr;
+            if (auto fitted = (*splice)->FitToTables(stamp.Blocks, stamp.Changed, planes);
+                !fitted) {
                 unfitted = DrawnStamp{std::move(*original), std::move(asDrawn)};
                 return fitted;
             }

@@ -225,7 +225,8 @@ bool ScanSplice::TablesCodeEveryBlock() const {
     });
 }
 
-Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& mask) {
+Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& mask,
+                                 ColourPlanes planes) {
     if (TablesCodeEveryBlock()) {
         return {};
     }
@@ -237,7 +238,7 @@ Result<> ScanSplice::FitToTables(BlockRegion& region, const std::vector<bool>& m
     }
     const bool widened = WidenTables();
     bool needsAdded = false;
-    auto fitted = FitWithinTables(region, mask, own, needsAdded);
+    auto fitted = FitWithinTables(region, mask, planes, own, needsAdded);
     if (widened && !needsAdded) {
         NarrowTables();
     }
@@ -308,7 +309,7 @@ bool ScanSplice::LeaveOutAddedTables() {
 // predictor the file has before the run to the DC value of the block after it, then each block's
 // AC coefficients on their own.
 Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool>& mask,
-                                     std::span<const CodableSymbols> own,
+                                     ColourPlanes planes, std::span<const CodableSymbols> own,
                                      bool& needsAdded) const {
     const Error cannot = Refused("the photo's Huffman tables cannot code the new blocks");
     std::vector<CodableSymbols> symbols;
@@ -324,9 +325,11 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
             steps[b].fill(1);
         }
     }
-    // How far the stamp moves the photo's blocks, as drawn and as fitted, each coefficient weighed
-    // by its step as the pixels weigh it.
-    double drawn = 0, fitted = 0;
+    // How far the stamp moves the photo's pixels, as drawn and as fitted, component by component
+    // (each coefficient weighed by its step as the pixels weigh it), and how far the fitting moves
+    // those the stamp left as they were.
+    std::array<FittedChange, 3> changes{};
+    double tint = 0;
     const auto weigh = [&](size_t b, const int16_t* from, const int16_t* to) {
         double sum = 0;
         for (size_t k = 0; k < BlockSize; ++k) {
@@ -383,6 +386,27 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
                     asDrawn.insert(asDrawn.end(), block(mcu, b), block(mcu, b) + BlockSize);
                 }
             }
+            // Each block's AC coefficients fitted first: a shortfall there moves its DC value
+            // (see DcShiftKeepingUntouched), which the chain then reaches.
+            {
+                const int16_t* wantedAc = asDrawn.data();
+                for (int mcu = first; mcu <= last; ++mcu) {
+                    const int16_t* original = &kept_[static_cast<size_t>(Slot(mcu)) * mcuSize];
+                    for (size_t b = 0; b < mcuBlocks_.size(); ++b, wantedAc += BlockSize) {
+                        int16_t* coefficients = block(mcu, b);
+                        if (!FitAcToTable(symbols[b], steps[b], coefficients)) {
+                            return cannot;
+                        }
+                        if (!std::equal(coefficients, coefficients + BlockSize, wantedAc)) {
+                            coefficients[0] = static_cast<int16_t>(std::clamp<int>(
+                                coefficients[0] + DcShiftKeepingUntouched(original + b * BlockSize,
+                                                                          wantedAc, coefficients,
+                                                                          steps[b]),
+                                MinDcValue, MaxDcValue));
+                        }
+                    }
+                }
+            }
             for (size_t c = 0; c < layout_.Components.size(); ++c) {
                 chain.clear();
                 size_t firstOfComponent = mcuBlocks_.size();
@@ -416,23 +440,40 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
             const int16_t* wanted = asDrawn.data();
             for (int mcu = first; mcu <= last; ++mcu) {
                 const int16_t* original = &kept_[static_cast<size_t>(Slot(mcu)) * mcuSize];
-                for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
-                    int16_t* coefficients = block(mcu, b);
-                    if (!FitAcToTable(symbols[b], steps[b], coefficients)) {
-                        return cannot;
-                    }
+                for (size_t b = 0; b < mcuBlocks_.size(); ++b, wanted += BlockSize) {
+                    const int16_t* coefficients = block(mcu, b);
                     needsAdded = needsAdded || !CodesAc(own[b], coefficients);
-                    drawn += weigh(b, original + b * BlockSize, wanted);
-                    fitted += weigh(b, original + b * BlockSize, coefficients);
-                    wanted += BlockSize;
+                    FittedChange& change = changes[static_cast<size_t>(mcuBlocks_[b].Component)];
+                    if (std::equal(coefficients, coefficients + BlockSize, wanted)) {
+                        const double moved = weigh(b, original + b * BlockSize, wanted);
+                        change.Drawn += moved;
+                        change.Fitted += moved;
+                    } else {
+                        const FittedChange fit = MeasureFittedBlock(original + b * BlockSize,
+                                                                    wanted, coefficients, steps[b]);
+                        change.Drawn += fit.Drawn;
+                        change.Fitted += fit.Fitted;
+                        tint += fit.Tint;
+                    }
                 }
             }
         }
     }
-    // The stamp's contrast against the photo, within a tenth of what was drawn: it reads as drawn.
-    constexpr double MostChange = 0.1;
-    const double contrast = drawn > 0 ? std::sqrt(fitted / drawn) : 1;
-    if (std::abs(contrast - 1) > MostChange) {
+    // The stamp reads as drawn: its brightness's contrast against the photo within a tenth of what
+    // was drawn; its colour within a fifth (the eye sees colour at a fraction of the detail it sees
+    // brightness, which is why JPEG keeps less of it); and what the fitting moved of the photo
+    // around the glyphs at most a tenth of the stamp's own change.
+    const auto contrast = [](const FittedChange& change) {
+        return change.Drawn > 0 ? std::sqrt(change.Fitted / change.Drawn) : 1.0;
+    };
+    double drawn = 0;
+    bool near = true;
+    for (size_t c = 0; c < layout_.Components.size(); ++c) {
+        const bool colour = c > 0 && planes == ColourPlanes::YCbCr;
+        near = near && std::abs(contrast(changes[c]) - 1) <= (colour ? 0.2 : 0.1);
+        drawn += changes[c].Drawn;
+    }
+    if (!near || (drawn > 0 && std::sqrt(tint / drawn) > 0.1)) {
         return Refused("the photo's Huffman tables code no blocks near enough to the stamp's");
     }
     return {};

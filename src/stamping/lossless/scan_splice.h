@@ -40,10 +40,14 @@ class ScanSplice {
 
     // The region's blocks in the iMCUs the mask marks changed where they must be to the nearest
     // the photo's Huffman tables code, their DC values too, so that the blocks after them keep
-    // theirs; the region must be the rectangle last asked of Blocks. Where the tables code the
-    // blocks only changed and have room for more codes, they are widened first (see AddsTables).
-    // A failure of kind Unserved where no blocks fit the tables.
-    Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask);
+    // theirs; the region must be the rectangle last asked of Blocks. Where the tables have room
+    // for codes the fitted blocks need, they are added (see AddsTables). A value the tables cannot
+    // code falls on the stamp's own pixels rather than on the photo around it. A failure of kind
+    // Unserved where no blocks fit the tables near enough to the stamp as drawn, which `planes`
+    // tells how to judge.
+    enum class ColourPlanes { YCbCr, Rgb };
+    Result<> FitToTables(BlockRegion& region, const std::vector<bool>& mask,
+                         ColourPlanes planes = ColourPlanes::YCbCr);
     // Whether the photo's Huffman tables code every block, so that FitToTables changes none.
     bool TablesCodeEveryBlock() const;
     // Whether the fitting gave the tables codes they lacked: the photo is written with a DHT
@@ -97,7 +101,8 @@ class ScanSplice {
     // The fitting to the tables as they stand; says whether what it gave needs a code the
     // photo's own tables (`own`) lack.
     Result<> FitWithinTables(BlockRegion& region, const std::vector<bool>& mask,
-                             std::span<const CodableSymbols> own, bool& needsAdded) const;
+                             ColourPlanes planes, std::span<const CodableSymbols> own,
+                             bool& needsAdded) const;
     bool WidenTables();
     void NarrowTables();  // back to the photo's own
     bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
