@@ -255,12 +255,23 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
             return read.Failure();
         }
     }
+    // The codes the stamp added are left out with it. Where something else has been at the photo
+    // since, so that its DHT is gone or its data needs those codes, the transcode serves it, which
+    // keeps the tables the file has.
+    const Error tablesChanged{.Kind = ErrorKind::Unserved,
+                              .Detail = "the Huffman codes the stamp added are not as it left them"};
     if (record.AddedTables && !(*splice)->LeaveOutAddedTables()) {
-        return Damaged("the Huffman tables it added are not before the picture");
+        return tablesChanged;
     }
     if (auto written = (*splice)->Write(blocks, {}, WithoutRecord((*splice)->Segments()), output);
         !written) {
         return written;
+    }
+    if (record.AddedTables) {
+        auto reread = JpegCoefficients::Read(output);
+        if (!reread || !(*reread)->Warnings().empty()) {
+            return tablesChanged;
+        }
     }
     CarryDataAfterPicture(file, (*splice)->PictureEnd(), output);
     return {};
