@@ -113,14 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     // Codes added to the tables come in a DHT of their own, which the photo's blocks put back
-    // are written without: the photo's own tables code them.
+    // are written without, with the photo's own tables: where those lack a code the blocks
+    // written again need (an end of block the photo writes as another run of no value), the
+    // writing says so and the transcode serves; where it writes, the blocks are the photo's.
     if ((*splice)->AddsTables()) {
         if (!(*again)->LeaveOutAddedTables()) {
             std::abort();
         }
         std::vector<uint8_t> undone;
         if (!(*again)->Write(*blocks, mask, (*again)->Segments(), undone)) {
-            std::abort();
+            return 0;
         }
         auto back = ScanSplice::Read(undone);
         if (!back) {

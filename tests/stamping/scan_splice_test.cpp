@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -387,6 +388,79 @@ TEST(ScanSplice, FullTablesThatCodeNoBlocksNearTheStampLeaveThePhotoToTheTransco
     WriteBytes(source, PictureWithFullAcTable());
     ASSERT_TRUE(ReadingComplaints(ReadBytes(source)).empty());
     EXPECT_EQ(CompareThePaths(source, Places[2], folder.Path()), StampMethod::Transcode);
+}
+
+// The photo with each AC table's end of block written as symbol 0x80 (a run of eight and no
+// value), which libjpeg reads as an end of block all the same: the same picture, whose tables
+// lack the 0x00 a block written again ends with.
+std::vector<uint8_t> WithEndOfBlockRenamed(std::vector<uint8_t> file) {
+    for (size_t at = 2; at + 4 <= file.size() && file[at] == 0xFF && file[at + 1] != 0xDA;) {
+        const size_t length = static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+        if (file[at + 1] == 0xC4) {
+            for (size_t table = at + 4; table + 17 <= at + 2 + length;) {
+                size_t count = 0;
+                for (size_t i = 1; i <= 16; ++i) {
+                    count += file[table + i];
+                }
+                for (size_t i = 0; i < count && (file[table] >> 4) == 1; ++i) {
+                    uint8_t& symbol = file[table + 17 + i];
+                    symbol = symbol == 0x00 ? 0x80 : symbol;
+                }
+                table += 17 + count;
+            }
+        }
+        at += 2 + length;
+    }
+    return file;
+}
+
+// A stamp that added codes to the tables, and then the photo changed by something else: its
+// tables rewritten whole (`jpegtran -optimize` keeps our record), or its tables such that the
+// blocks put back need a code only the added DHT has. Taking the stamp off never writes a photo
+// libjpeg complains of: the source's blocks come back whole, or nothing is written.
+TEST(ScanSplice, TablesChangedSinceTheStampAddedCodesNeverMakeABrokenUnstamp) {
+    TempFolder folder;
+    const auto flat = folder / "flat.jpg";
+    ASSERT_EQ(RunCommand("convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50 > " +
+                         ShellQuote(flat.string()))
+                  .ExitCode,
+              0);
+    const auto renamed = folder / "renamed.jpg";
+    WriteBytes(renamed, WithEndOfBlockRenamed(ReadBytes(flat)));
+    ASSERT_TRUE(SameBlocks(AllBlocks(ReadBytes(renamed)), AllBlocks(ReadBytes(flat))));
+    const auto rewrite = [&](const fs::path& stamped) {
+        const auto rewritten = folder / "rewritten.jpg";
+        EXPECT_EQ(RunCommand("jpegtran -copy all -optimize " + ShellQuote(stamped.string()) +
+                             " > " + ShellQuote(rewritten.string()))
+                      .ExitCode,
+                  0);
+        return rewritten;
+    };
+    const auto asStamped = [](const fs::path& stamped) { return stamped; };
+    const struct {
+        const char* name;
+        fs::path source;
+        std::function<fs::path(const fs::path&)> since;
+    } cases[] = {{"its tables rewritten", flat, rewrite}, {"its end of block renamed", renamed, asStamped}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto stamped = folder / "stamped.jpg";
+        const auto stamp = PhotoStamper(SettingsFor(Places[2], true)).ProcessPhoto(each.source, stamped);
+        ASSERT_TRUE(stamp.Succeeded());
+        ASSERT_EQ(stamp.Method, StampMethod::Splice);
+        ASSERT_TRUE(RecordOf(ReadBytes(stamped)).AddedTables);
+        const auto restored = folder / "restored.jpg";
+        fs::remove(restored);
+        const auto undone =
+            PhotoStamper(SettingsFor(Places[2], true)).UnstampPhoto(each.since(stamped), restored);
+        if (undone.Succeeded()) {
+            const auto back = ReadBytes(restored);
+            EXPECT_TRUE(ReadingComplaints(back).empty());
+            EXPECT_TRUE(SameBlocks(AllBlocks(back), AllBlocks(ReadBytes(each.source))));
+        } else {
+            EXPECT_FALSE(fs::exists(restored));
+        }
+    }
 }
 
 // Restart markers out of their order are damage the splice does not carry over: the transcode

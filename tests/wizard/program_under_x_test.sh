@@ -154,7 +154,9 @@ for i in $(seq 1000); do
     ln "$work/Trip 2014/a.jpg" "$work/Many/$i.jpg"
 done
 typed="$work/typed/new/out"
-"$program" "$work/Many" 2>"$work/stderr" &
+# On one processor, so that the run lasts long enough for the Escape to land in it: fifteen
+# workers stamp the thousand small photos in a quarter of a second.
+taskset -c 0 "$program" "$work/Many" 2>"$work/stderr" &
 pid=$!
 wait_for 20 wizard_shown || fail "the wizard did not show"
 keys shift+Tab space

@@ -238,6 +238,12 @@ bool HasBlocks(const StampRecord& record) {
 
 Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& record,
                          std::vector<uint8_t>& output) {
+    // The codes the stamp added are left out with it, and the blocks put back are written with
+    // the tables the photo had. Where something else has been at the photo since, so that its
+    // DHT is not as the stamp left it or its data needs those codes, the transcode serves it,
+    // which keeps the tables the file has.
+    const Error tablesChanged{.Kind = ErrorKind::Unserved,
+                              .Detail = "the Huffman codes the stamp added are not as it left them"};
     auto splice = ScanSplice::Read(file);
     if (!splice) {
         return splice.Failure();
@@ -255,11 +261,6 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
             return read.Failure();
         }
     }
-    // The codes the stamp added are left out with it. Where something else has been at the photo
-    // since, so that its DHT is gone or its data needs those codes, the transcode serves it, which
-    // keeps the tables the file has.
-    const Error tablesChanged{.Kind = ErrorKind::Unserved,
-                              .Detail = "the Huffman codes the stamp added are not as it left them"};
     if (record.AddedTables && !(*splice)->LeaveOutAddedTables()) {
         return tablesChanged;
     }

@@ -297,11 +297,48 @@ bool ScanSplice::WidenTables() {
 
 bool ScanSplice::LeaveOutAddedTables() {
     // The table segments end with the scan's header; the DHT is the one before it.
-    if (scan_.Tables.size() < 2 || scan_.Tables[scan_.Tables.size() - 2].size() < 2 ||
-        scan_.Tables[scan_.Tables.size() - 2][1] != 0xC4) {
+    const size_t count = scan_.Tables.size();
+    if (count < 2 || scan_.Tables[count - 2].size() < 2 || scan_.Tables[count - 2][1] != 0xC4) {
         return false;
     }
-    leftOut_ = scan_.Tables.size() - 2;
+    const std::span<const uint8_t> file = scan_.File;
+    const auto at = static_cast<size_t>(scan_.Tables[count - 2].data() - file.data());
+    std::vector<uint8_t> without(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    without.insert(without.end(),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + scan_.Tables[count - 2].size()),
+                   file.end());
+    auto own = ReadBaselineScan(without);
+    if (!own) {
+        return false;
+    }
+    // Every table the photo had, each of its codes as it was, and no other.
+    const auto widens = [](const std::optional<HuffmanTable>& wide,
+                           const std::optional<HuffmanTable>& had) {
+        if (!had || !wide) {
+            return !had && !wide;
+        }
+        for (size_t symbol = 0; symbol < 256; ++symbol) {
+            if (had->CodeLength[symbol] != 0 && (wide->CodeLength[symbol] != had->CodeLength[symbol] ||
+                                                 wide->Code[symbol] != had->Code[symbol])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (size_t slot = 0; slot < 4; ++slot) {
+        if (!widens(scan_.DcTables[slot], own->DcTables[slot]) ||
+            !widens(scan_.AcTables[slot], own->AcTables[slot])) {
+            return false;
+        }
+    }
+    ownDc_ = std::move(own->DcTables);
+    ownAc_ = std::move(own->AcTables);
+    for (BlockCoding& block : mcuBlocks_) {
+        const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
+        block.Dc = &*ownDc_[static_cast<size_t>(component.DcTable)];
+        block.Ac = &*ownAc_[static_cast<size_t>(component.AcTable)];
+    }
+    leftOut_ = count - 2;
     return true;
 }
 
@@ -435,6 +472,14 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
                 }
                 if (afterDc) {
                     needsAdded |= !CodesDcDifference(own[firstOfComponent].DcSizes, *afterDc - predictor);
+                }
+            }
+            // The MCU after the run is coded again too (its DC difference changes): with the
+            // photo's own tables where they code its blocks.
+            if (after != nullptr) {
+                const int16_t* next = &kept_[static_cast<size_t>(Slot(last + 1)) * mcuSize];
+                for (size_t b = 0; b < mcuBlocks_.size(); ++b) {
+                    needsAdded = needsAdded || !CodesAc(own[b], next + b * BlockSize);
                 }
             }
             const int16_t* wanted = asDrawn.data();

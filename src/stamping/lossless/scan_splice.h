@@ -54,8 +54,10 @@ class ScanSplice {
     // segment of its own just before the scan, which defines them again, wider, with every code
     // they had kept as it was.
     bool AddsTables() const { return !addedTables_.empty(); }
-    // Leaves out of the writing the DHT segment a stamp added just before the scan (the photo's
-    // own tables code the blocks the stamp replaced); false where the segment there is no DHT.
+    // Leaves out of the writing the DHT segment a stamp added just before the scan, and writes
+    // with the tables the photo had before it: after Blocks, which reads the stamp's blocks with
+    // the codes added. False where the segment there is no DHT, or defines a table not defined
+    // before it, or changes a code of one that was (something else has been at the photo since).
     bool LeaveOutAddedTables();
 
     // The photo again, with the region's blocks in place of its own in the iMCUs the mask marks
@@ -113,10 +115,12 @@ class ScanSplice {
     BaselineScan scan_;
     JpegLayout layout_;
     std::vector<BlockCoding> mcuBlocks_;
-    // The tables with the codes the fitting added, the DHT segment's data that defines them, and
-    // the place among the file's table segments of one left out of the writing.
+    // The tables with the codes the fitting added, and the DHT segment's data that defines them;
+    // or, with a stamp's DHT left out, the tables before it and that segment's place among the
+    // file's.
     std::array<std::optional<HuffmanTable>, 4> widenedDc_, widenedAc_;
     std::vector<uint8_t> addedTables_;
+    std::array<std::optional<HuffmanTable>, 4> ownDc_, ownAc_;
     std::optional<size_t> leftOut_;
     // The rectangle last asked for. Its MCUs are kept, and so is the MCU after each of its rows,
     // whose DC difference may have to be coded again: slot by slot, each row's MCUs and then
