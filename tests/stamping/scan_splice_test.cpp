@@ -463,6 +463,38 @@ TEST(ScanSplice, TablesChangedSinceTheStampAddedCodesNeverMakeABrokenUnstamp) {
     }
 }
 
+// Damage in an interval the stamp does not touch is carried over as it was, by the stamp that
+// added codes to the tables and by its taking off: the unstamp holds no more damage than the
+// stamped photo, and gives the source's blocks back (the fuzzer found it refused).
+TEST(ScanSplice, DamageCarriedOverDoesNotStopTakingOffAddedCodes) {
+    TempFolder folder;
+    const auto made = folder / "made.jpg";
+    ASSERT_EQ(RunCommand("convert -size 320x240 xc:'#204060' ppm:- | cjpeg -optimize -quality 50 "
+                         "-restart 1 > " + ShellQuote(made.string()))
+                  .ExitCode,
+              0);
+    // Bytes that belong to no code before the first restart marker.
+    auto bytes = ReadBytes(made);
+    const uint8_t restart[] = {0xFF, 0xD0};
+    const auto marker = std::search(bytes.begin(), bytes.end(), std::begin(restart), std::end(restart));
+    ASSERT_NE(marker, bytes.end());
+    bytes.insert(marker, {0x12, 0x34, 0x56, 0x78, 0x9A});
+    const auto source = folder / "damaged.jpg";
+    WriteBytes(source, bytes);
+    ASSERT_FALSE(ReadingComplaints(bytes).empty());
+    const auto stamped = folder / "stamped.jpg";
+    const auto stamp = PhotoStamper(SettingsFor(Places[2], true)).ProcessPhoto(source, stamped);
+    ASSERT_TRUE(stamp.Succeeded());
+    ASSERT_EQ(stamp.Method, StampMethod::Splice);
+    ASSERT_TRUE(RecordOf(ReadBytes(stamped)).AddedTables);
+    const auto restored = folder / "restored.jpg";
+    const auto undone = PhotoStamper(SettingsFor(Places[2], true)).UnstampPhoto(stamped, restored);
+    ASSERT_TRUE(undone.Succeeded());
+    EXPECT_EQ(undone.Method, StampMethod::Splice);
+    EXPECT_TRUE(SameBlocks(AllBlocks(ReadBytes(restored)), AllBlocks(bytes)));
+    EXPECT_EQ(HuffmanTables(ReadBytes(restored)), HuffmanTables(bytes));
+}
+
 // Restart markers out of their order are damage the splice does not carry over: the transcode
 // serves the photo, and says what libjpeg found.
 TEST(ScanSplice, RestartMarkersOutOfOrderLeaveThePhotoToTheTranscode) {

@@ -268,11 +268,14 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
         !written) {
         return written;
     }
-    if (record.AddedTables) {
-        auto reread = JpegCoefficients::Read(output);
-        if (!reread || !(*reread)->Warnings().empty()) {
-            return tablesChanged;
-        }
+    // Read back, it holds no damage the stamped photo did not (the splice carries damage over as
+    // it was).
+    const auto clean = [](std::span<const uint8_t> photo) {
+        auto read = JpegCoefficients::Read(photo);
+        return read && (*read)->Warnings().empty();
+    };
+    if (record.AddedTables && !clean(output) && clean(file)) {
+        return tablesChanged;
     }
     CarryDataAfterPicture(file, (*splice)->PictureEnd(), output);
     return {};
