@@ -416,8 +416,8 @@ std::vector<uint8_t> WithEndOfBlockRenamed(std::vector<uint8_t> file) {
 
 // A stamp that added codes to the tables, and then the photo changed by something else: its
 // tables rewritten whole (`jpegtran -optimize` keeps our record), or its tables such that the
-// blocks put back need a code only the added DHT has. Taking the stamp off never writes a photo
-// libjpeg complains of: the source's blocks come back whole, or nothing is written.
+// blocks put back need a code only the added DHT has. Taking the stamp off goes by the transcode
+// and gives the source's blocks back whole.
 TEST(ScanSplice, TablesChangedSinceTheStampAddedCodesNeverMakeABrokenUnstamp) {
     TempFolder folder;
     const auto flat = folder / "flat.jpg";
@@ -453,19 +453,17 @@ TEST(ScanSplice, TablesChangedSinceTheStampAddedCodesNeverMakeABrokenUnstamp) {
         fs::remove(restored);
         const auto undone =
             PhotoStamper(SettingsFor(Places[2], true)).UnstampPhoto(each.since(stamped), restored);
-        if (undone.Succeeded()) {
-            const auto back = ReadBytes(restored);
-            EXPECT_TRUE(ReadingComplaints(back).empty());
-            EXPECT_TRUE(SameBlocks(AllBlocks(back), AllBlocks(ReadBytes(each.source))));
-        } else {
-            EXPECT_FALSE(fs::exists(restored));
-        }
+        ASSERT_TRUE(undone.Succeeded());
+        EXPECT_EQ(undone.Method, StampMethod::Transcode);
+        const auto back = ReadBytes(restored);
+        EXPECT_TRUE(ReadingComplaints(back).empty());
+        EXPECT_TRUE(SameBlocks(AllBlocks(back), AllBlocks(ReadBytes(each.source))));
     }
 }
 
 // Damage in an interval the stamp does not touch is carried over as it was, by the stamp that
-// added codes to the tables and by its taking off: the unstamp holds no more damage than the
-// stamped photo, and gives the source's blocks back (the fuzzer found it refused).
+// added codes to the tables and by its taking off, which gives the source's blocks back (the
+// fuzzer found it refused when the unstamp was read back for damage).
 TEST(ScanSplice, DamageCarriedOverDoesNotStopTakingOffAddedCodes) {
     TempFolder folder;
     const auto made = folder / "made.jpg";

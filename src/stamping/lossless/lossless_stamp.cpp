@@ -239,9 +239,8 @@ bool HasBlocks(const StampRecord& record) {
 Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& record,
                          std::vector<uint8_t>& output) {
     // The codes the stamp added are left out with it, and the blocks put back are written with
-    // the tables the photo had. Where something else has been at the photo since, so that its
-    // DHT is not as the stamp left it or its data needs those codes, the transcode serves it,
-    // which keeps the tables the file has.
+    // the tables the photo had, which stop the writing where they lack a code. Where something
+    // else has been at the photo's tables since, the transcode serves it, with tables of its own.
     const Error tablesChanged{.Kind = ErrorKind::Unserved,
                               .Detail = "the Huffman codes the stamp added are not as it left them"};
     auto splice = ScanSplice::Read(file);
@@ -267,15 +266,6 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
     if (auto written = (*splice)->Write(blocks, {}, WithoutRecord((*splice)->Segments()), output);
         !written) {
         return written;
-    }
-    // Read back, it holds no damage the stamped photo did not (the splice carries damage over as
-    // it was).
-    const auto clean = [](std::span<const uint8_t> photo) {
-        auto read = JpegCoefficients::Read(photo);
-        return read && (*read)->Warnings().empty();
-    };
-    if (record.AddedTables && !clean(output) && clean(file)) {
-        return tablesChanged;
     }
     CarryDataAfterPicture(file, (*splice)->PictureEnd(), output);
     return {};
