@@ -38,7 +38,7 @@ bool IsMpfIndex(const Segment& segment) {
 std::vector<Segment> Metadata(const std::vector<uint8_t>& file) {
     std::vector<Segment> metadata;
     for (auto& segment : SegmentsWithPayloads(file)) {
-        if (IsMetadata(segment.first) && !IsRecordSegment({segment.first, segment.second}) &&
+        if (IsMetadata(segment.first) && !IsStampSegment({segment.first, segment.second}) &&
             !IsMpfIndex(segment)) {
             metadata.push_back(std::move(segment));
         }
@@ -69,7 +69,7 @@ Coding CodingOf(const std::vector<uint8_t>& file) {
 }
 
 bool IsOurRecord(const Segment& segment) {
-    return IsRecordSegment({segment.first, segment.second});
+    return IsStampSegment({segment.first, segment.second});
 }
 
 // Each block's coefficients of the whole picture, component by component.

@@ -493,6 +493,75 @@ TEST(ScanSplice, DamageCarriedOverDoesNotStopTakingOffAddedCodes) {
     EXPECT_EQ(HuffmanTables(ReadBytes(restored)), HuffmanTables(bytes));
 }
 
+// A stamped photo another program changed, keeping our segments: where the blocks under the
+// stamp are not as it left them (the photo turned, flipped or coded again), the stamp is not taken
+// off, and nothing is written, whichever way it went on; where only its tags or its coding changed,
+// or the record is from before the digest was kept, the source's blocks come back.
+TEST(ScanSplice, AStampWhoseBlocksWereChangedSinceIsNotTakenOff) {
+    TempFolder folder;
+    const auto source = folder / "source.jpg";
+    WriteBytes(source, ReadBytes(SharedPhoto("drewnoakes/Samsung GT-I9000 (Galaxy S).jpg")));
+    const auto original = ReadBytes(source);
+    const auto stamped = folder / "stamped.jpg";
+    const auto changed = folder / "changed.jpg";
+    const auto run = [&](const std::string& command) {
+        EXPECT_EQ(RunCommand(command).ExitCode, 0) << command;
+    };
+    const std::string from = ShellQuote(stamped.string()), to = ShellQuote(changed.string());
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool comesOff;
+    } cases[] = {
+        {"turned", [&] { run("jpegtran -copy all -rotate 180 -outfile " + to + " " + from); }, false},
+        {"flipped", [&] { run("jpegtran -copy all -flip horizontal -outfile " + to + " " + from); }, false},
+        {"coded again", [&] { run("convert " + from + " -quality 70 " + to); }, false},
+        {"its tags edited", [&] {
+             fs::copy_file(stamped, changed, fs::copy_options::overwrite_existing);
+             run("exiftool -q -overwrite_original -Artist=x " + to);
+         }, true},
+        {"its tables optimized", [&] { run("jpegtran -copy all -optimize -outfile " + to + " " + from); }, true},
+        {"a record from before the digest", [&] {
+             auto bytes = ReadBytes(stamped);
+             std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + 2);
+             for (size_t at = 2; at + 4 <= bytes.size();) {
+                 const size_t length = static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+                 const JpegSegment segment{bytes[at + 1], {bytes.begin() + static_cast<long>(at + 4),
+                                                           bytes.begin() + static_cast<long>(at + 2 + length)}};
+                 if (bytes[at + 1] == 0xDA) {
+                     kept.insert(kept.end(), bytes.begin() + static_cast<long>(at), bytes.end());
+                     break;
+                 }
+                 if (IsRecordSegment(segment) || !IsStampSegment(segment)) {
+                     kept.insert(kept.end(), bytes.begin() + static_cast<long>(at),
+                                 bytes.begin() + static_cast<long>(at + 2 + length));
+                 }
+                 at += 2 + length;
+             }
+             WriteBytes(changed, kept);
+         }, true},
+    };
+    for (const bool splice : {true, false}) {
+        const auto stamp = PhotoStamper(SettingsFor(Places[2], splice)).ProcessPhoto(source, stamped);
+        ASSERT_TRUE(stamp.Succeeded());
+        ASSERT_EQ(stamp.Method, splice ? StampMethod::Splice : StampMethod::Transcode);
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(each.name) + (splice ? ", spliced" : ", transcoded"));
+            each.change();
+            const auto restored = folder / "restored.jpg";
+            fs::remove(restored);
+            const auto undone = PhotoStamper(SettingsFor(Places[2], true)).UnstampPhoto(changed, restored);
+            EXPECT_EQ(undone.Succeeded(), each.comesOff);
+            if (undone.Succeeded()) {
+                EXPECT_TRUE(SameBlocks(AllBlocks(ReadBytes(restored)), AllBlocks(original)));
+            } else {
+                EXPECT_EQ(undone.Failure->Kind, ErrorKind::DamagedStampRecord);
+                EXPECT_FALSE(fs::exists(restored));
+            }
+        }
+    }
+}
+
 // Restart markers out of their order are damage the splice does not carry over: the transcode
 // serves the photo, and says what libjpeg found.
 TEST(ScanSplice, RestartMarkersOutOfOrderLeaveThePhotoToTheTranscode) {

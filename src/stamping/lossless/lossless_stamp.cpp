@@ -136,6 +136,62 @@ bool SameBlocks(const BlockRegion& a, const BlockRegion& b) {
     return true;
 }
 
+// The region as the splice leaves it: the new blocks in the iMCUs the mask marks (row by row; an
+// empty mask marks them all), the photo's own in the others.
+BlockRegion AsLeft(const BlockRegion& original, const BlockRegion& stamp,
+                   const std::vector<bool>& mask) {
+    BlockRegion left = original;
+    for (size_t c = 0; c < left.Planes.size(); ++c) {
+        BlockRegion::Plane& plane = left.Planes[c];
+        const int across = std::max(1, plane.Columns / std::max(1, stamp.McuColumns));
+        const int down = std::max(1, plane.Rows / std::max(1, stamp.McuRows));
+        for (size_t block = 0; block * 64 < plane.Coefficients.size(); ++block) {
+            const int x = static_cast<int>(block) % plane.Columns / across;
+            const int y = static_cast<int>(block) / plane.Columns / down;
+            const auto mcu = static_cast<size_t>(y * stamp.McuColumns + x);
+            if (mask.empty() || (mcu < mask.size() && mask[mcu])) {
+                std::copy_n(stamp.Planes[c].Coefficients.begin() + static_cast<std::ptrdiff_t>(block * 64),
+                            64, plane.Coefficients.begin() + static_cast<std::ptrdiff_t>(block * 64));
+            }
+        }
+    }
+    return left;
+}
+
+// The part of a region of blocks (McuX, McuY where it lies in the photo) that a record's
+// rectangle covers.
+BlockRegion RecordPart(const BlockRegion& region, const StampRecord& record) {
+    BlockRegion part;
+    for (const BlockRegion::Plane& plane : region.Planes) {
+        const int across = std::max(1, plane.Columns / std::max(1, region.McuColumns));
+        const int down = std::max(1, plane.Rows / std::max(1, region.McuRows));
+        BlockRegion::Plane cut{record.McuColumns * across, record.McuRows * down, {}};
+        const int left = (record.McuX - region.McuX) * across;
+        const int top = (record.McuY - region.McuY) * down;
+        for (int row = top; row < top + cut.Rows && row >= 0 && row < plane.Rows; ++row) {
+            const int from = std::max(0, left);
+            const int to = std::min(plane.Columns, left + cut.Columns);
+            if (from < to) {
+                const auto start = plane.Coefficients.begin() +
+                                   static_cast<std::ptrdiff_t>((row * plane.Columns + from) * 64);
+                cut.Coefficients.insert(cut.Coefficients.end(), start,
+                                        start + static_cast<std::ptrdiff_t>((to - from) * 64));
+            }
+        }
+        part.Planes.push_back(std::move(cut));
+    }
+    return part;
+}
+
+// The stamp's blocks are not as it left them: another program has been at the photo.
+Result<> CheckLeftAs(const StampRecord& record, const BlockRegion& blocks) {
+    if (record.LeftAs && DigestOf(blocks) != *record.LeftAs) {
+        return Damaged("the blocks under the stamp are not as it left them: the photo was turned, "
+                       "cut or coded again since");
+    }
+    return {};
+}
+
 Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text,
                        StampPlacement placement, const StampFont& font, DecodedPhoto& pixels,
                        std::vector<uint8_t>& output, std::optional<DrawnStamp>& unfitted) {
@@ -176,6 +232,12 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
             }
             stamp.Record.AddedTables = (*splice)->AddsTables();
         }
+        BlockRegion left = AsLeft(*original, stamp.Blocks, stamp.Changed);
+        left.McuX = area.McuX;
+        left.McuY = area.McuY;
+        left.McuColumns = stamp.Blocks.McuColumns;
+        left.McuRows = stamp.Blocks.McuRows;
+        stamp.Record.LeftAs = DigestOf(RecordPart(left, stamp.Record));
     }
     if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
                                         WithRecord((*splice)->Segments(), stamp.Record), output);
@@ -207,6 +269,8 @@ Result<> StampByTranscode(std::span<const uint8_t> file, const std::u16string& t
         }
         (*photo)->Paste(drawn->Blocks, drawn->Changed);
         record = std::move(drawn->Record);
+        record.LeftAs =
+            DigestOf((*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows));
     }
     if (auto written = (*photo)->Write(WithRecord((*photo)->Segments(), record), output);
         !written) {
@@ -254,10 +318,12 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
             return kept.Failure();
         }
         blocks = std::move(*kept);
-        if (auto read =
-                (*splice)->Blocks(record.McuX, record.McuY, record.McuColumns, record.McuRows);
-            !read) {
+        auto read = (*splice)->Blocks(record.McuX, record.McuY, record.McuColumns, record.McuRows);
+        if (!read) {
             return read.Failure();
+        }
+        if (auto left = CheckLeftAs(record, *read); !left) {
+            return left;
         }
     }
     if (record.AddedTables && !(*splice)->LeaveOutAddedTables()) {
@@ -281,6 +347,11 @@ Result<> TakeOffByTranscode(std::span<const uint8_t> file, const StampRecord& re
         auto kept = RecordBlocks(record, (*photo)->Layout());
         if (!kept) {
             return kept.Failure();
+        }
+        if (auto left = CheckLeftAs(record, (*photo)->Copy(record.McuX, record.McuY,
+                                                           record.McuColumns, record.McuRows));
+            !left) {
+            return left;
         }
         (*photo)->Paste(*kept);
     }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int RecordMarker = 0xE9;  // APP9
 constexpr std::string_view Signature{"STAMPORA\0", 9};
+constexpr std::string_view DigestSignature{"STAMPORA-LEFT-AS\0", 17};
 constexpr uint8_t Version = 1;
 constexpr uint8_t StripVersion = 2;  // a record of a stamp on a band
 constexpr uint8_t AddedTablesVersion = 3;  // of a stamp that added Huffman codes to the photo's
@@ -62,11 +63,43 @@ Result<std::vector<uint8_t>> JoinParts(std::span<const JpegSegment> segments, ui
     return joined;
 }
 
+bool IsDigestSegment(const JpegSegment& segment) {
+    return segment.Marker == RecordMarker && segment.Data.size() == DigestSignature.size() + 8 &&
+           std::memcmp(segment.Data.data(), DigestSignature.data(), DigestSignature.size()) == 0;
+}
+
 }  // namespace
+
+uint64_t DigestOf(const BlockRegion& blocks) {
+    // FNV-1a's steps over four coefficients at a time, plane after plane, each step's product
+    // folded back so that every bit reaches the low ones.
+    uint64_t digest = 0xcbf29ce484222325;
+    const auto mix = [&](uint64_t word) {
+        digest = (digest ^ word) * 0x100000001b3;
+        digest ^= digest >> 29;
+    };
+    for (const BlockRegion::Plane& plane : blocks.Planes) {
+        mix(plane.Coefficients.size());
+        uint64_t word = 0;
+        for (size_t i = 0; i < plane.Coefficients.size(); ++i) {
+            word = word << 16 | static_cast<uint16_t>(plane.Coefficients[i]);
+            if (i % 4 == 3) {
+                mix(word);
+                word = 0;
+            }
+        }
+        mix(word);
+    }
+    return digest;
+}
 
 bool IsRecordSegment(const JpegSegment& segment) {
     return segment.Marker == RecordMarker && segment.Data.size() >= Signature.size() &&
            std::memcmp(segment.Data.data(), Signature.data(), Signature.size()) == 0;
+}
+
+bool IsStampSegment(const JpegSegment& segment) {
+    return IsRecordSegment(segment) || IsDigestSegment(segment);
 }
 
 std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
@@ -98,6 +131,12 @@ std::vector<JpegSegment> RecordSegments(const StampRecord& record) {
         segment.Data.insert(segment.Data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
                             bytes.begin() + static_cast<std::ptrdiff_t>(to));
         segments.push_back(std::move(segment));
+    }
+    if (record.LeftAs) {
+        JpegSegment digest{RecordMarker, {DigestSignature.begin(), DigestSignature.end()}};
+        AppendNumber(digest.Data, 4, static_cast<uint32_t>(*record.LeftAs >> 32));
+        AppendNumber(digest.Data, 4, static_cast<uint32_t>(*record.LeftAs));
+        segments.push_back(std::move(digest));
     }
     return segments;
 }
@@ -147,6 +186,12 @@ Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segme
             return Damaged("its band has no thickness");
         }
     }
+    for (const JpegSegment& segment : segments) {
+        if (IsDigestSegment(segment)) {
+            record.LeftAs = uint64_t{ReadNumber(segment.Data, DigestSignature.size(), 4)} << 32 |
+                            ReadNumber(segment.Data, DigestSignature.size() + 4, 4);
+        }
+    }
     return std::optional<StampRecord>{std::move(record)};
 }
 
@@ -178,7 +223,7 @@ bool FileCarriesRecord(const std::filesystem::path& file) {
 std::vector<JpegSegment> WithoutRecord(std::span<const JpegSegment> segments) {
     std::vector<JpegSegment> kept;
     std::copy_if(segments.begin(), segments.end(), std::back_inserter(kept),
-                 [](const JpegSegment& segment) { return !IsRecordSegment(segment); });
+                 [](const JpegSegment& segment) { return !IsStampSegment(segment); });
     return kept;
 }
 

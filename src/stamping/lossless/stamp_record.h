@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stamping/codec/decoded_photo.h"
+#include "stamping/codec/jpeg_coefficients.h"
 #include "stamping/drawing/strip_band.h"
 #include "stamping/output/exif_dimensions.h"
 #include "stamping/result.h"
@@ -32,12 +33,22 @@ struct StampRecord {
     StoredSide StripSide = StoredSide::Bottom;
     int32_t StripThickness = 0;
     ExifDimensionValues SourceExifDimensions{};
+    // A digest of the rectangle's coefficients as the stamp left them, kept in a segment of its
+    // own beside the record (where older programs pass it over): taking the stamp off first sees
+    // that they are still so, since a program that turned, cut or coded the photo again may have
+    // kept our segments. Nothing in a record from before it was kept.
+    std::optional<uint64_t> LeftAs;
 };
+
+// The digest of a region's coefficients.
+uint64_t DigestOf(const BlockRegion& blocks);
 
 // The record as APP9 segments of our own, split where one segment cannot hold it.
 std::vector<JpegSegment> RecordSegments(const StampRecord& record);
 
 bool IsRecordSegment(const JpegSegment& segment);
+// A segment of the record or of its digest.
+bool IsStampSegment(const JpegSegment& segment);
 
 // The photo's record, nothing when it has none, or a failure when its segments do not make one.
 Result<std::optional<StampRecord>> FindRecord(std::span<const JpegSegment> segments);
