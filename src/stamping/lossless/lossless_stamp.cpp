@@ -184,8 +184,9 @@ BlockRegion RecordPart(const BlockRegion& region, const StampRecord& record) {
 }
 
 // The stamp's blocks are not as it left them: another program has been at the photo.
-Result<> CheckLeftAs(const StampRecord& record, const BlockRegion& blocks) {
-    if (record.LeftAs && DigestOf(blocks) != *record.LeftAs) {
+Result<> CheckLeftAs(const StampRecord& record, const BlockRegion& blocks,
+                     const JpegLayout& layout) {
+    if (record.LeftAs && DigestOf(blocks, layout, record.McuX, record.McuY) != *record.LeftAs) {
         return Damaged("the blocks under the stamp are not as it left them: the photo was turned, "
                        "cut or coded again since");
     }
@@ -237,7 +238,8 @@ Result<> StampBySplice(std::span<const uint8_t> file, const std::u16string& text
         left.McuY = area.McuY;
         left.McuColumns = stamp.Blocks.McuColumns;
         left.McuRows = stamp.Blocks.McuRows;
-        stamp.Record.LeftAs = DigestOf(RecordPart(left, stamp.Record));
+        stamp.Record.LeftAs = DigestOf(RecordPart(left, stamp.Record), (*splice)->Layout(),
+                                       stamp.Record.McuX, stamp.Record.McuY);
     }
     if (auto written = (*splice)->Write(stamp.Blocks, stamp.Changed,
                                         WithRecord((*splice)->Segments(), stamp.Record), output);
@@ -270,7 +272,8 @@ Result<> StampByTranscode(std::span<const uint8_t> file, const std::u16string& t
         (*photo)->Paste(drawn->Blocks, drawn->Changed);
         record = std::move(drawn->Record);
         record.LeftAs =
-            DigestOf((*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows));
+            DigestOf((*photo)->Copy(record.McuX, record.McuY, record.McuColumns, record.McuRows),
+                     (*photo)->Layout(), record.McuX, record.McuY);
     }
     if (auto written = (*photo)->Write(WithRecord((*photo)->Segments(), record), output);
         !written) {
@@ -322,7 +325,7 @@ Result<> TakeOffBySplice(std::span<const uint8_t> file, const StampRecord& recor
         if (!read) {
             return read.Failure();
         }
-        if (auto left = CheckLeftAs(record, *read); !left) {
+        if (auto left = CheckLeftAs(record, *read, (*splice)->Layout()); !left) {
             return left;
         }
     }
@@ -348,8 +351,10 @@ Result<> TakeOffByTranscode(std::span<const uint8_t> file, const StampRecord& re
         if (!kept) {
             return kept.Failure();
         }
-        if (auto left = CheckLeftAs(record, (*photo)->Copy(record.McuX, record.McuY,
-                                                           record.McuColumns, record.McuRows));
+        if (auto left = CheckLeftAs(record,
+                                    (*photo)->Copy(record.McuX, record.McuY, record.McuColumns,
+                                                   record.McuRows),
+                                    (*photo)->Layout());
             !left) {
             return left;
         }

@@ -70,7 +70,7 @@ bool IsDigestSegment(const JpegSegment& segment) {
 
 }  // namespace
 
-uint64_t DigestOf(const BlockRegion& blocks) {
+uint64_t DigestOf(const BlockRegion& blocks, const JpegLayout& layout, int mcuX, int mcuY) {
     // FNV-1a's steps over four coefficients at a time, plane after plane, each step's product
     // folded back so that every bit reaches the low ones.
     uint64_t digest = 0xcbf29ce484222325;
@@ -78,17 +78,28 @@ uint64_t DigestOf(const BlockRegion& blocks) {
         digest = (digest ^ word) * 0x100000001b3;
         digest ^= digest >> 29;
     };
-    for (const BlockRegion::Plane& plane : blocks.Planes) {
+    for (size_t c = 0; c < blocks.Planes.size() && c < layout.Components.size(); ++c) {
+        const BlockRegion::Plane& plane = blocks.Planes[c];
+        const JpegComponent& component = layout.Components[c];
         mix(plane.Coefficients.size());
-        uint64_t word = 0;
-        for (size_t i = 0; i < plane.Coefficients.size(); ++i) {
-            word = word << 16 | static_cast<uint16_t>(plane.Coefficients[i]);
-            if (i % 4 == 3) {
+        for (size_t block = 0; block * 64 < plane.Coefficients.size(); ++block) {
+            // Only the blocks the picture shows: those that only fill an MCU at its right or
+            // bottom edge are written as the coder likes.
+            const int column = mcuX * component.HorizontalSampling +
+                               static_cast<int>(block) % std::max(1, plane.Columns);
+            const int row = mcuY * component.VerticalSampling +
+                            static_cast<int>(block) / std::max(1, plane.Columns);
+            if (column >= component.WidthInBlocks || row >= component.HeightInBlocks) {
+                continue;
+            }
+            for (size_t at = block * 64; at < block * 64 + 64; at += 4) {
+                uint64_t word = 0;
+                for (size_t k = at; k < at + 4; ++k) {
+                    word = word << 16 | static_cast<uint16_t>(plane.Coefficients[k]);
+                }
                 mix(word);
-                word = 0;
             }
         }
-        mix(word);
     }
     return digest;
 }

@@ -40,8 +40,8 @@ struct StampRecord {
     std::optional<uint64_t> LeftAs;
 };
 
-// The digest of a region's coefficients.
-uint64_t DigestOf(const BlockRegion& blocks);
+// The digest of the coefficients of a region whose first iMCU is (mcuX, mcuY) in the photo.
+uint64_t DigestOf(const BlockRegion& blocks, const JpegLayout& layout, int mcuX, int mcuY);
 
 // The record as APP9 segments of our own, split where one segment cannot hold it.
 std::vector<JpegSegment> RecordSegments(const StampRecord& record);
