@@ -545,6 +545,18 @@ TEST(ScanSplice, AStampWhoseBlocksWereChangedSinceIsNotTakenOff) {
         const auto stamp = PhotoStamper(SettingsFor(Places[2], splice)).ProcessPhoto(source, stamped);
         ASSERT_TRUE(stamp.Succeeded());
         ASSERT_EQ(stamp.Method, splice ? StampMethod::Splice : StampMethod::Transcode);
+        // Unchanged, also with the stamp in the last MCUs of a picture of odd size.
+        const auto odd = folder / "odd.jpg";
+        ASSERT_EQ(RunCommand("convert " + ShellQuote(source.string()) + " -crop 333x217+7+5 +repage "
+                             "ppm:- | cjpeg -quality 85 > " + ShellQuote(odd.string()))
+                      .ExitCode,
+                  0);
+        const auto oddStamped = folder / "odd-stamped.jpg";
+        ASSERT_TRUE(PhotoStamper(SettingsFor(Places[1], splice)).ProcessPhoto(odd, oddStamped).Succeeded());
+        const auto oddBack = folder / "odd-back.jpg";
+        fs::remove(oddBack);
+        ASSERT_TRUE(PhotoStamper(SettingsFor(Places[1], true)).UnstampPhoto(oddStamped, oddBack).Succeeded());
+        EXPECT_TRUE(SameBlocks(AllBlocks(ReadBytes(oddBack)), AllBlocks(ReadBytes(odd))));
         for (const auto& each : cases) {
             SCOPED_TRACE(std::string(each.name) + (splice ? ", spliced" : ", transcoded"));
             each.change();
