@@ -62,15 +62,22 @@ std::optional<WidenedTable> WidenTable(const HuffmanTable& table, HuffmanClass k
     if (!made) {
         return std::nullopt;
     }
-    // Every code the table had, as it was.
-    for (size_t symbol = 0; symbol < 256; ++symbol) {
-        if (table.CodeLength[symbol] != 0 && (made->CodeLength[symbol] != table.CodeLength[symbol] ||
-                                              made->Code[symbol] != table.Code[symbol])) {
-            return std::nullopt;
-        }
+    if (!KeepsEveryCode(*made, table)) {
+        return std::nullopt;
     }
     widened.Table = std::move(*made);
     return widened;
+}
+
+bool KeepsEveryCode(const HuffmanTable& wider, const HuffmanTable& narrower) {
+    for (size_t symbol = 0; symbol < 256; ++symbol) {
+        if (narrower.CodeLength[symbol] != 0 &&
+            (wider.CodeLength[symbol] != narrower.CodeLength[symbol] ||
+             wider.Code[symbol] != narrower.Code[symbol])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::span<const uint8_t> SymbolsWorthWidening(HuffmanClass kind) {

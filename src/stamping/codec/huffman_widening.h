@@ -26,6 +26,9 @@ struct WidenedTable {
 std::optional<WidenedTable> WidenTable(const HuffmanTable& table, HuffmanClass kind,
                                        std::span<const uint8_t> wanted);
 
+// Whether the wider table gives every symbol the narrower one codes the same code.
+bool KeepsEveryCode(const HuffmanTable& wider, const HuffmanTable& narrower);
+
 // What a table of each class may lack that a stamp's blocks use, the most needed first: for DC,
 // every difference's size, the widest first; for AC, the end of block and the run of sixteen
 // zeros, then every run and size, the shorter the run and the smaller the value the sooner, as

@@ -249,10 +249,16 @@ void ScanSplice::NarrowTables() {
     addedTables_.clear();
     widenedDc_ = {};
     widenedAc_ = {};
+    CodeWith(widenedDc_, widenedAc_);
+}
+
+void ScanSplice::CodeWith(const Tables& dc, const Tables& ac) {
     for (BlockCoding& block : mcuBlocks_) {
         const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
-        block.Dc = &*scan_.DcTables[static_cast<size_t>(component.DcTable)];
-        block.Ac = &*scan_.AcTables[static_cast<size_t>(component.AcTable)];
+        const auto dcSlot = static_cast<size_t>(component.DcTable);
+        const auto acSlot = static_cast<size_t>(component.AcTable);
+        block.Dc = dc[dcSlot] ? &*dc[dcSlot] : &*scan_.DcTables[dcSlot];
+        block.Ac = ac[acSlot] ? &*ac[acSlot] : &*scan_.AcTables[acSlot];
     }
 }
 
@@ -283,15 +289,7 @@ bool ScanSplice::WidenTables() {
         return false;
     }
     addedTables_ = std::move(definitions);
-    for (BlockCoding& block : mcuBlocks_) {
-        const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
-        if (const auto& wide = widenedDc_[static_cast<size_t>(component.DcTable)]) {
-            block.Dc = &*wide;
-        }
-        if (const auto& wide = widenedAc_[static_cast<size_t>(component.AcTable)]) {
-            block.Ac = &*wide;
-        }
-    }
+    CodeWith(widenedDc_, widenedAc_);
     return true;
 }
 
@@ -314,16 +312,7 @@ bool ScanSplice::LeaveOutAddedTables() {
     // Every table the photo had, each of its codes as it was, and no other.
     const auto widens = [](const std::optional<HuffmanTable>& wide,
                            const std::optional<HuffmanTable>& had) {
-        if (!had || !wide) {
-            return !had && !wide;
-        }
-        for (size_t symbol = 0; symbol < 256; ++symbol) {
-            if (had->CodeLength[symbol] != 0 && (wide->CodeLength[symbol] != had->CodeLength[symbol] ||
-                                                 wide->Code[symbol] != had->Code[symbol])) {
-                return false;
-            }
-        }
-        return true;
+        return had && wide ? KeepsEveryCode(*wide, *had) : !had && !wide;
     };
     for (size_t slot = 0; slot < 4; ++slot) {
         if (!widens(scan_.DcTables[slot], own->DcTables[slot]) ||
@@ -333,11 +322,7 @@ bool ScanSplice::LeaveOutAddedTables() {
     }
     ownDc_ = std::move(own->DcTables);
     ownAc_ = std::move(own->AcTables);
-    for (BlockCoding& block : mcuBlocks_) {
-        const ScanComponent& component = scan_.Components[static_cast<size_t>(block.Component)];
-        block.Dc = &*ownDc_[static_cast<size_t>(component.DcTable)];
-        block.Ac = &*ownAc_[static_cast<size_t>(component.AcTable)];
-    }
+    CodeWith(ownDc_, ownAc_);
     leftOut_ = count - 2;
     return true;
 }

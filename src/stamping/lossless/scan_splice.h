@@ -105,8 +105,11 @@ class ScanSplice {
     Result<> FitWithinTables(BlockRegion& region, const std::vector<bool>& mask,
                              ColourPlanes planes, std::span<const CodableSymbols> own,
                              bool& needsAdded) const;
+    using Tables = std::array<std::optional<HuffmanTable>, 4>;
     bool WidenTables();
     void NarrowTables();  // back to the photo's own
+    // The blocks coded with the tables given, the file's where a slot holds none.
+    void CodeWith(const Tables& dc, const Tables& ac);
     bool Changed(int mcu, const BlockRegion& region, const std::vector<bool>& mask) const;
     std::vector<Span> ChangedSpans(const BlockRegion& region, const std::vector<bool>& mask) const;
     Result<> WriteInterval(ScanBitWriter& writer, int interval, std::span<const Span> spans,
@@ -118,9 +121,9 @@ class ScanSplice {
     // The tables with the codes the fitting added, and the DHT segment's data that defines them;
     // or, with a stamp's DHT left out, the tables before it and that segment's place among the
     // file's.
-    std::array<std::optional<HuffmanTable>, 4> widenedDc_, widenedAc_;
+    Tables widenedDc_, widenedAc_;
     std::vector<uint8_t> addedTables_;
-    std::array<std::optional<HuffmanTable>, 4> ownDc_, ownAc_;
+    Tables ownDc_, ownAc_;
     std::optional<size_t> leftOut_;
     // The rectangle last asked for. Its MCUs are kept, and so is the MCU after each of its rows,
     // whose DC difference may have to be coded again: slot by slot, each row's MCUs and then
