@@ -230,5 +230,33 @@ TEST(ConstrainedCoding, AShortfallFallsOnTheStampsPixelsNotOnThePhotos) {
     EXPECT_EQ(DcShiftKeepingUntouched(original.data(), original.data(), original.data(), steps), 0);
 }
 
+// How a fitted stamp is judged, component by component: brightness held to a tenth of its drawn
+// contrast, colour to a fifth, RGB's channels each to a tenth, and the photo around the glyphs.
+TEST(ConstrainedCoding, AFittedStampReadsAsDrawnByItsBrightnessColourAndTint) {
+    // A component whose fitted contrast is `kept` of the drawn one (energies are its square).
+    const auto kept = [](double share) { return FittedChange{100, 100 * share * share, 0}; };
+    const struct {
+        const char* name;
+        std::vector<FittedChange> components;
+        double tint;
+        bool brightnessAndColour;
+        bool reads;
+    } cases[] = {
+        {"every component whole", {kept(1), kept(1), kept(1)}, 0, true, true},
+        {"brightness 0.85", {kept(0.85), kept(1), kept(1)}, 0, true, false},
+        {"grey 0.85", {kept(0.85)}, 0, true, false},
+        {"colour 0.85", {kept(1), kept(0.85), kept(0.95)}, 0, true, true},
+        {"colour 0.75", {kept(1), kept(1), kept(0.75)}, 0, true, false},
+        {"an RGB channel 0.85", {kept(1), kept(0.85), kept(1)}, 0, false, false},
+        {"tint under a tenth", {kept(1), kept(1), kept(1)}, 0.009 * 300, true, true},
+        {"tint over a tenth", {kept(1), kept(1), kept(1)}, 0.011 * 300, true, false},
+        {"brightness 1.15", {kept(1.15), kept(1), kept(1)}, 0, true, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(FitReadsAsDrawn(each.components, each.tint, each.brightnessAndColour), each.reads);
+    }
+}
+
 }  // namespace
 }  // namespace stampora

@@ -474,6 +474,21 @@ FittedChange MeasureFittedBlock(const int16_t* original, const int16_t* drawn,
     return change;
 }
 
+bool FitReadsAsDrawn(std::span<const FittedChange> components, double tint,
+                     bool brightnessAndColour) {
+    double drawn = 0;
+    for (size_t c = 0; c < components.size(); ++c) {
+        const FittedChange& change = components[c];
+        const double contrast = change.Drawn > 0 ? std::sqrt(change.Fitted / change.Drawn) : 1.0;
+        const bool colour = c > 0 && brightnessAndColour;
+        if (std::abs(contrast - 1) > (colour ? 0.2 : 0.1)) {
+            return false;
+        }
+        drawn += change.Drawn;
+    }
+    return drawn == 0 || std::sqrt(tint / drawn) <= 0.1;
+}
+
 bool FitDcChain(uint16_t dcSizes, int predictor, std::optional<int> after,
                 std::span<int16_t* const> blocks) {
     const Ranges differences = Differences(dcSizes);

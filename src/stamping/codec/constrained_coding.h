@@ -57,6 +57,14 @@ struct FittedChange {
 FittedChange MeasureFittedBlock(const int16_t* original, const int16_t* drawn,
                                 const int16_t* fitted, const std::array<uint16_t, 64>& steps);
 
+// Whether fitted blocks read as the stamp drawn, from what the fitting cost each component
+// (brightness first) and the photo around the glyphs (`tint`, summed over them): brightness's
+// contrast within a tenth of what was drawn, colour's within a fifth (the eye sees colour at a
+// fraction of the detail it sees brightness, which is why JPEG keeps less of it), and the photo
+// around the glyphs moved by at most a tenth of the stamp's own change. Where the components are
+// not brightness and colour (RGB), each is held to a tenth.
+bool FitReadsAsDrawn(std::span<const FittedChange> components, double tint, bool brightnessAndColour);
+
 // One component's DC values along a chain of new blocks in coding order, changed to the nearest
 // whose differences the table codes, from the predictor before the chain and, when given, to the
 // value of the block after it, which stays as it is. False where no values fit.

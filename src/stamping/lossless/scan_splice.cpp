@@ -489,21 +489,8 @@ Result<> ScanSplice::FitWithinTables(BlockRegion& region, const std::vector<bool
             }
         }
     }
-    // The stamp reads as drawn: its brightness's contrast against the photo within a tenth of what
-    // was drawn; its colour within a fifth (the eye sees colour at a fraction of the detail it sees
-    // brightness, which is why JPEG keeps less of it); and what the fitting moved of the photo
-    // around the glyphs at most a tenth of the stamp's own change.
-    const auto contrast = [](const FittedChange& change) {
-        return change.Drawn > 0 ? std::sqrt(change.Fitted / change.Drawn) : 1.0;
-    };
-    double drawn = 0;
-    bool near = true;
-    for (size_t c = 0; c < layout_.Components.size(); ++c) {
-        const bool colour = c > 0 && planes == ColourPlanes::YCbCr;
-        near = near && std::abs(contrast(changes[c]) - 1) <= (colour ? 0.2 : 0.1);
-        drawn += changes[c].Drawn;
-    }
-    if (!near || (drawn > 0 && std::sqrt(tint / drawn) > 0.1)) {
+    if (!FitReadsAsDrawn(std::span(changes).first(layout_.Components.size()), tint,
+                         planes == ColourPlanes::YCbCr)) {
         return Refused("the photo's Huffman tables code no blocks near enough to the stamp's");
     }
     return {};
